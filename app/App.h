@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plinkora {
+
+// What the command line asked for.
+struct AppOptions {
+    std::string dataDir;
+    std::string lang;
+    std::string country;
+    int windowWidth = 0;  // 0: fit the display
+    int windowHeight = 0;
+    bool fullscreen = false;
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+    bool headless = false;
+    int frames = -1;       // -1: run until quit
+    double fixedDt = 0.0;  // 0: real frame time (headless runs default to 1/60)
+    std::string screenshot;
+    bool development = false;
+};
+
+// Parses the command line and runs the game or a subcommand; returns the process exit code.
+int RunApp(int argc, char** argv);
+
+// Plays with the given options (the frame loop); returns the exit code.
+int RunGame(const AppOptions& options);
+
+}  // namespace plinkora

@@ -1,0 +1,56 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/SceneTree.h"
+
+namespace engine {
+
+SceneTree* Behaviour::tree() const { return m_node ? m_node->tree() : nullptr; }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) {
+        return;
+    }
+    m_enabled = enabled;
+    if (!m_node || !m_node->activeInHierarchy() || !m_awoken) {
+        return;
+    }
+    if (enabled && !m_onEnableCalled && !m_destroying) {
+        m_onEnableCalled = true;
+        OnEnable();
+    } else if (!enabled && m_onEnableCalled) {
+        m_onEnableCalled = false;
+        OnDisable();
+    }
+}
+
+bool Behaviour::isActiveAndEnabled() const { return m_enabled && m_node && m_node->activeInHierarchy(); }
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    // Like the engines it imitates: a routine cannot start on an inactive node.
+    if (!m_node || !m_node->activeInHierarchy() || m_destroying) {
+        return {};
+    }
+    return m_node->tree()->routines().Start(std::move(routine), this);
+}
+
+void Behaviour::StopRoutine(RoutineHandle& handle) {
+    if (m_node) {
+        m_node->tree()->routines().Stop(handle);
+    }
+    handle.Reset();
+}
+
+void Behaviour::StopAllRoutines() {
+    if (m_node) {
+        m_node->tree()->routines().StopOwnedBy(this);
+    }
+}
+
+void Behaviour::Destroy() {
+    if (m_node) {
+        m_node->tree()->Destroy(this);
+    }
+}
+
+}  // namespace engine

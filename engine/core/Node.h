@@ -1,0 +1,161 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Affine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Behaviour;
+class SceneTree;
+
+// A scene node: name, tag, layer, active flag, a local placement and ordered children. The parent
+// owns its children; the tree owns the roots. Create nodes with SceneTree::CreateNode or CreateChild,
+// remove them with Destroy (applied at the end of the frame).
+class Node : public Referable {
+public:
+    ~Node();
+
+    SceneTree* tree() const { return m_tree; }
+    const std::string& name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    const std::string& tag() const { return m_tag; }
+    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return m_tag == tag; }
+    // Physics layer index (see the physics layer table); 0 is the default layer.
+    int layer() const { return m_layer; }
+    void SetLayer(int layer) { m_layer = layer; }
+
+    // Activation: OnEnable / OnDisable run on the behaviours whose active-in-hierarchy state changes;
+    // deactivation stops their routines.
+    void SetActive(bool active);
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    bool IsDestroying() const { return m_destroying; }
+
+    // Hierarchy. `worldPositionStays` keeps the world placement (position, rotation about z, scale).
+    Node* parent() const { return m_parent; }
+    void SetParent(Node* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    Node* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // "a/b/c" below this node; "" gives this node.
+    Node* Find(std::string_view path) const;
+    Node* CreateChild(std::string name);
+    bool IsChildOf(const Node* ancestor) const;
+
+    // Placement. Positions and angles are local unless the name says world.
+    Vector3 localPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+    Vector3 localEulerAngles() const { return m_localEuler; }
+    void SetLocalEulerAngles(Vector3 degrees) { m_localEuler = degrees; }
+    Vector3 localScale() const { return m_localScale; }
+    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    // Rotation about z in world space, degrees.
+    float worldAngle() const;
+    Vector3 lossyScale() const;
+    Affine LocalMatrix() const { return Affine::TRS(m_localPosition, m_localEuler, m_localScale); }
+    Affine LocalToWorld() const;
+    Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().Apply(local); }
+    Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocal().Apply(world); }
+
+    // Behaviours. A behaviour added to an active node is awoken (and enabled) at once.
+    template <class T, class... Args>
+    T* AddBehaviour(Args&&... args) {
+        static_assert(std::is_base_of_v<Behaviour, T>);
+        auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = b.get();
+        Attach(std::move(b));
+        return raw;
+    }
+    template <class T>
+    T* GetBehaviour() const {
+        for (auto& b : m_behaviours) {
+            if (auto* t = dynamic_cast<T*>(b.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetBehaviourInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInHierarchy) {
+            return nullptr;
+        }
+        if (T* t = GetBehaviour<T>()) {
+            return t;
+        }
+        for (auto& c : m_children) {
+            if (T* t = c->GetBehaviourInChildren<T>(includeInactive)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetBehaviourInParent() const {
+        for (const Node* n = this; n; n = n->m_parent) {
+            if (T* t = n->GetBehaviour<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetBehavioursInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInHierarchy) {
+            return;
+        }
+        for (auto& b : m_behaviours) {
+            if (auto* t = dynamic_cast<T*>(b.get())) {
+                out.push_back(t);
+            }
+        }
+        for (auto& c : m_children) {
+            c->GetBehavioursInChildren<T>(out, includeInactive);
+        }
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return m_behaviours; }
+
+    // Marks this node and its subtree for removal at the end of the frame.
+    void Destroy();
+
+private:
+    friend class SceneTree;
+    friend class Behaviour;
+    Node(SceneTree* tree, std::string name);
+
+    void Attach(std::unique_ptr<Behaviour> b);
+    void UpdateActiveInHierarchy();
+    void MarkDestroying();
+
+    SceneTree* m_tree;
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    int m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
+    bool m_destroying = false;
+    bool m_surviveLoads = false;
+    Node* m_parent = nullptr;
+    std::vector<std::unique_ptr<Node>> m_children;
+    std::vector<std::unique_ptr<Behaviour>> m_behaviours;
+    Vector3 m_localPosition;
+    Vector3 m_localEuler;
+    Vector3 m_localScale{1, 1, 1};
+};
+
+}  // namespace engine

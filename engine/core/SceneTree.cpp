@@ -1,0 +1,308 @@
+#include "engine/core/SceneTree.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+SceneTree* g_current = nullptr;
+
+std::map<std::string, SceneFactory, std::less<>>& Scenes() {
+    static std::map<std::string, SceneFactory, std::less<>> scenes;
+    return scenes;
+}
+std::map<std::string, TemplateFactory, std::less<>>& Templates() {
+    static std::map<std::string, TemplateFactory, std::less<>> templates;
+    return templates;
+}
+
+// OnDisable and OnDestroy for a subtree about to go, parents first.
+void RunTeardownCallbacks(Node& node, RoutineScheduler& routines) {
+    for (std::size_t k = 0; k < node.behaviours().size(); ++k) {
+        Behaviour* b = node.behaviours()[k].get();
+        routines.StopOwnedBy(b);
+        if (b->enabled() && node.activeInHierarchy()) {
+            b->SetEnabled(false);  // runs OnDisable when it was enabled
+        }
+    }
+    for (int k = 0; k < node.childCount(); ++k) {
+        RunTeardownCallbacks(*node.GetChild(k), routines);
+    }
+}
+}  // namespace
+
+void Registry::RegisterScene(std::string name, SceneFactory factory) { Scenes()[std::move(name)] = std::move(factory); }
+bool Registry::HasScene(std::string_view name) { return Scenes().find(name) != Scenes().end(); }
+void Registry::RegisterTemplate(std::string name, TemplateFactory factory) {
+    Templates()[std::move(name)] = std::move(factory);
+}
+bool Registry::HasTemplate(std::string_view name) { return Templates().find(name) != Templates().end(); }
+const SceneFactory* Registry::FindScene(std::string_view name) {
+    auto it = Scenes().find(name);
+    return it == Scenes().end() ? nullptr : &it->second;
+}
+const TemplateFactory* Registry::FindTemplate(std::string_view name) {
+    auto it = Templates().find(name);
+    return it == Templates().end() ? nullptr : &it->second;
+}
+
+SceneTree::SceneTree() : m_previous(g_current) { g_current = this; }
+
+SceneTree::~SceneTree() {
+    // Callbacks for everything first, while every node still exists; then free it all.
+    for (std::size_t k = 0; k < m_roots.size(); ++k) {
+        m_roots[k]->MarkDestroying();
+    }
+    for (std::size_t k = 0; k < m_roots.size(); ++k) {
+        RunTeardownCallbacks(*m_roots[k], m_routines);
+    }
+    for (Behaviour* b : m_behaviours) {
+        if (b && b->m_awoken) {
+            b->m_awoken = false;
+            b->OnDestroy();
+        }
+    }
+    m_routines.StopAll();
+    m_roots.clear();
+    if (g_current == this) {
+        g_current = m_previous;
+    }
+}
+
+SceneTree* SceneTree::Current() { return g_current; }
+
+Node* SceneTree::CreateNode(std::string name, Node* parent) {
+    std::unique_ptr<Node> node(new Node(this, std::move(name)));
+    Node* raw = node.get();
+    if (parent) {
+        raw->m_parent = parent;
+        raw->m_activeInHierarchy = parent->m_activeInHierarchy;
+        parent->m_children.push_back(std::move(node));
+    } else {
+        m_roots.push_back(std::move(node));
+    }
+    return raw;
+}
+
+Node* SceneTree::Instantiate(std::string_view templateName, Node* parent) {
+    const TemplateFactory* factory = Registry::FindTemplate(templateName);
+    if (!factory) {
+        Log::Error("no view template named " + std::string(templateName));
+        return nullptr;
+    }
+    return (*factory)(*this, parent);
+}
+
+Node* SceneTree::GetRoot(int index) const {
+    if (index < 0 || index >= rootCount()) {
+        return nullptr;
+    }
+    return m_roots[static_cast<std::size_t>(index)].get();
+}
+
+Node* SceneTree::Find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (auto& r : m_roots) {
+        if (r->name() == first && !r->m_destroying) {
+            return r->Find(rest);
+        }
+    }
+    return nullptr;
+}
+
+void SceneTree::DontDestroyOnLoad(Node* node) {
+    while (node && node->parent()) {
+        node = node->parent();  // only whole roots survive
+    }
+    if (node) {
+        node->m_surviveLoads = true;
+    }
+}
+
+bool SceneTree::LoadScene(std::string_view name) {
+    if (!Registry::HasScene(name)) {
+        Log::Error("no scene named " + std::string(name));
+        return false;
+    }
+    m_requestedScene = std::string(name);
+    return true;
+}
+
+bool SceneTree::LoadSceneNow(std::string_view name) {
+    if (!LoadScene(name)) {
+        return false;
+    }
+    ApplySceneLoad();
+    return true;
+}
+
+void SceneTree::Destroy(Node* node) {
+    if (!node || node->m_destroying) {
+        return;
+    }
+    node->MarkDestroying();
+    // Nothing of a destroyed node runs any more, though it is freed only at the end of the frame.
+    std::vector<Behaviour*> all;
+    node->GetBehavioursInChildren<Behaviour>(all, true);
+    for (Behaviour* b : all) {
+        m_routines.StopOwnedBy(b);
+    }
+    m_pendingNodes.emplace_back(node);
+}
+
+void SceneTree::Destroy(Behaviour* behaviour) {
+    if (!behaviour || behaviour->m_destroying) {
+        return;
+    }
+    behaviour->m_destroying = true;
+    m_routines.StopOwnedBy(behaviour);
+    m_pendingBehaviours.emplace_back(behaviour);
+}
+
+void SceneTree::Register(Behaviour* b) {
+    b->m_slot = m_behaviours.size();
+    m_behaviours.push_back(b);
+}
+
+void SceneTree::Unregister(Behaviour* b) {
+    m_routines.StopOwnedBy(b);
+    if (b->m_slot < m_behaviours.size() && m_behaviours[b->m_slot] == b) {
+        m_behaviours[b->m_slot] = nullptr;
+        m_hasHoles = true;
+    }
+}
+
+void SceneTree::FixedUpdate() {
+    std::size_t count = m_behaviours.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        Behaviour* b = m_behaviours[k];
+        if (b && b->m_started && !b->m_destroying && b->isActiveAndEnabled()) {
+            b->FixedUpdate();
+        }
+    }
+}
+
+void SceneTree::FixedRoutines() { m_routines.RunFixedPass(); }
+
+void SceneTree::Update() {
+    m_routines.BeginUpdatePhase();
+    std::size_t count = m_behaviours.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        Behaviour* b = m_behaviours[k];
+        if (b && !b->m_started && !b->m_destroying && b->isActiveAndEnabled()) {
+            b->m_started = true;
+            b->Start();
+        }
+    }
+    count = m_behaviours.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        Behaviour* b = m_behaviours[k];
+        if (b && b->m_started && !b->m_destroying && b->isActiveAndEnabled()) {
+            b->Update();
+        }
+    }
+    m_routines.RunUpdatePass();
+}
+
+void SceneTree::LateUpdate() {
+    std::size_t count = m_behaviours.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        Behaviour* b = m_behaviours[k];
+        if (b && b->m_started && !b->m_destroying && b->isActiveAndEnabled()) {
+            b->LateUpdate();
+        }
+    }
+}
+
+void SceneTree::FlushDestroyed() {
+    // Callbacks may destroy more; each round handles what the last one added.
+    for (int round = 0; round < 64 && (!m_pendingNodes.empty() || !m_pendingBehaviours.empty()); ++round) {
+        auto nodes = std::move(m_pendingNodes);
+        auto behaviours = std::move(m_pendingBehaviours);
+        m_pendingNodes.clear();
+        m_pendingBehaviours.clear();
+
+        for (auto& ref : behaviours) {
+            if (Behaviour* b = ref.Get()) {
+                m_routines.StopOwnedBy(b);
+                if (b->m_onEnableCalled) {
+                    b->m_onEnableCalled = false;
+                    b->OnDisable();
+                }
+                if (b->m_awoken) {
+                    b->m_awoken = false;
+                    b->OnDestroy();
+                }
+            }
+        }
+        for (auto& ref : nodes) {
+            if (Node* n = ref.Get()) {
+                RunTeardownCallbacks(*n, m_routines);
+                std::vector<Behaviour*> all;
+                n->GetBehavioursInChildren<Behaviour>(all, true);
+                for (Behaviour* b : all) {
+                    if (b->m_awoken) {
+                        b->m_awoken = false;
+                        b->OnDestroy();
+                    }
+                }
+            }
+        }
+        for (auto& ref : behaviours) {
+            if (Behaviour* b = ref.Get()) {
+                Node* n = b->m_node;
+                Unregister(b);
+                std::erase_if(n->m_behaviours, [b](const auto& p) { return p.get() == b; });
+            }
+        }
+        for (auto& ref : nodes) {
+            if (Node* n = ref.Get()) {
+                DestroyNow(n);
+            }
+        }
+    }
+}
+
+void SceneTree::DestroyNow(Node* node) {
+    auto& list = node->m_parent ? node->m_parent->m_children : m_roots;
+    auto it = std::find_if(list.begin(), list.end(), [node](const auto& p) { return p.get() == node; });
+    if (it != list.end()) {
+        list.erase(it);  // frees the subtree
+    }
+}
+
+void SceneTree::ApplySceneLoad() {
+    if (m_requestedScene.empty()) {
+        return;
+    }
+    std::string name = std::move(m_requestedScene);
+    m_requestedScene.clear();
+    for (auto& r : m_roots) {
+        if (!r->m_surviveLoads) {
+            Destroy(r.get());
+        }
+    }
+    FlushDestroyed();
+    m_activeScene = name;
+    if (const SceneFactory* factory = Registry::FindScene(name)) {
+        (*factory)(*this);
+    }
+}
+
+void SceneTree::EndFrame() {
+    FlushDestroyed();
+    if (m_hasHoles) {
+        std::erase(m_behaviours, nullptr);
+        for (std::size_t k = 0; k < m_behaviours.size(); ++k) {
+            m_behaviours[k]->m_slot = k;
+        }
+        m_hasHoles = false;
+    }
+    ApplySceneLoad();
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/io/DataDir.h"
+
+#include <cstdlib>
+
+#include "engine/io/FileIO.h"
+
+namespace engine {
+namespace {
+std::filesystem::path& Current() {
+    static std::filesystem::path dir = DataDir::Default();
+    return dir;
+}
+}  // namespace
+
+std::filesystem::path DataDir::Default() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+        return std::filesystem::path(xdg) / "plinkora";
+    }
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "plinkora";
+    }
+    return std::filesystem::current_path() / ".plinkora";
+}
+
+const std::filesystem::path& DataDir::Path() { return Current(); }
+void DataDir::Set(std::filesystem::path dir) { Current() = std::move(dir); }
+bool DataDir::Ensure() { return io::EnsureDirectory(Current()); }
+
+}  // namespace engine
