@@ -6,27 +6,27 @@
 namespace engine {
 namespace {
 
-std::string GroupThousands(std::string digits) {
-    std::string sign;
-    if (!digits.empty() && digits[0] == '-') {
-        sign = "-";
-        digits.erase(0, 1);
-    }
-    std::string frac;
-    if (auto dot = digits.find('.'); dot != std::string::npos) {
-        frac = digits.substr(dot);
-        digits.erase(dot);
-    }
+std::string GroupThousands(std::string_view text) {
     std::string out;
-    int n = static_cast<int>(digits.size());
-    for (int k = 0; k < n; ++k) {
-        out.push_back(digits[k]);
-        int left = n - k - 1;
+    out.reserve(text.size() + text.size() / 3 + 1);
+    std::size_t start = 0;
+    if (!text.empty() && text[0] == '-') {
+        out.push_back('-');
+        start = 1;
+    }
+    std::size_t dot = text.find('.');
+    std::size_t end = dot == std::string_view::npos ? text.size() : dot;
+    for (std::size_t k = start; k < end; ++k) {
+        out.push_back(text[k]);
+        std::size_t left = end - k - 1;
         if (left > 0 && left % 3 == 0) {
             out.push_back(',');
         }
     }
-    return sign + out + frac;
+    if (dot != std::string_view::npos) {
+        out.append(text.substr(dot));
+    }
+    return out;
 }
 
 std::string FormatOne(const FormatArg& arg, std::string_view spec) {
