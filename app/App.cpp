@@ -1,20 +1,27 @@
 #include "app/App.h"
 
-#include <cstdio>
-#include <string>
-
-#include <CLI/CLI.hpp>
-
+#include "app/Sandbox.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <string>
 
 namespace plinkora {
 namespace {
+
+constexpr const char* kBootScene = "SceneIntro";
 
 bool ParseWindow(const std::string& text, int& w, int& h) {
     unsigned a = 0, b = 0;
@@ -42,19 +49,72 @@ int RunGame(const AppOptions& options) {
     }
     Rng::Global().Seed(options.seed);
     SettingsStore::Instance().Open(DataDir::Path() / "settings.json");
+    RegisterSandbox();
 
-    Time::Reset();
-    SceneTree tree;
-    FrameLoop loop(tree);
-    const float dt = options.fixedDt > 0 ? static_cast<float>(options.fixedDt) : 1.0f / 60.0f;
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        loop.Tick(dt);
-        if (options.frames < 0 && options.headless) {
-            break;  // nothing to show or wait for without a window
+    const std::string sceneName = !options.scene.empty()           ? options.scene
+                                  : Registry::HasScene(kBootScene) ? std::string(kBootScene)
+                                                                   : std::string("SceneSandbox");
+    if (!Registry::HasScene(sceneName)) {
+        Log::Error("no scene named \"" + sceneName + "\"");
+        return 2;
+    }
+
+    Platform& platform = Platform::Instance();
+    WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.fullscreen = options.fullscreen;
+    // Headless needs no display: pixels go to memory when a screenshot is wanted, else nowhere.
+    window.offscreen = options.headless && !options.screenshot.empty();
+    window.nullDevice = options.headless && options.screenshot.empty();
+    if (!platform.Open(window)) {
+        return 1;
+    }
+    Audio::Open(options.headless);
+
+    int code = 0;
+    {
+        Time::Reset();
+        SceneTree tree;
+        FrameLoop loop(tree);
+        platform.Attach(loop);
+        Renderer renderer(*platform.device());
+        renderer.Attach(loop, tree);
+        if (!options.screenshot.empty() && !platform.isOffscreen()) {
+            platform.device()->SetCaptureFrames(true);
         }
+        tree.LoadSceneNow(sceneName);
+
+        // Headless runs are repeatable: a fixed frame time unless one is given.
+        const bool fixed = options.headless || options.fixedDt > 0;
+        const float fixedDt = options.fixedDt > 0 ? static_cast<float>(options.fixedDt) : 1.0f / 60.0f;
+        const int frames = options.headless && options.frames < 0 ? 1 : options.frames;
+        double last = Platform::MonotonicSeconds();
+        for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+            const double now = Platform::MonotonicSeconds();
+            const float dt = fixed ? fixedDt : static_cast<float>(now - last);
+            last = now;
+            loop.Tick(dt);
+            if (platform.quitRequested()) {
+                break;
+            }
+            if (!fixed && Time::targetFrameRate() > 0) {
+                // Vsync usually paces the loop; this keeps a software renderer from spinning.
+                const double budget = 1.0 / Time::targetFrameRate();
+                Platform::Sleep(budget - (Platform::MonotonicSeconds() - now) - 0.001);
+            }
+        }
+        if (!options.screenshot.empty()) {
+            Bitmap shot = platform.device()->ReadPixels();
+            if (!shot.SavePng(options.screenshot)) {
+                code = 1;
+            }
+        }
+        Audio::Close();
     }
     SettingsStore::Instance().Flush();
-    return 0;
+    platform.Close();
+    return code;
 }
 
 int RunApp(int argc, char** argv) {
@@ -76,6 +136,7 @@ int RunApp(int argc, char** argv) {
         ->check(CLI::Range(0.0001, 1.0));
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_flag("--dev", o.development, "Development run: diagnostic log lines");
+    app.add_option("--scene", o.scene, "Development: start in this scene (e.g. SceneSandbox)");
 
     try {
         app.parse(argc, argv);
@@ -84,7 +145,8 @@ int RunApp(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     if (!window.empty() && !ParseWindow(window, o.windowWidth, o.windowHeight)) {
-        std::fprintf(stderr, "plinkora: --window wants WIDTHxHEIGHT, e.g. 450x975 (got \"%s\")\n", window.c_str());
+        std::fprintf(stderr, "plinkora: --window wants WIDTHxHEIGHT, e.g. 450x975 (got \"%s\")\n",
+                     window.c_str());
         return 2;
     }
     return RunGame(o);

@@ -20,6 +20,7 @@ struct AppOptions {
     int frames = -1;       // -1: run until quit
     double fixedDt = 0.0;  // 0: real frame time (headless runs default to 1/60)
     std::string screenshot;
+    std::string scene;  // dev: start in this registered scene instead of the boot scene
     bool development = false;
 };
 

@@ -1,0 +1,327 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/detail/SdlRuntime.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/detail/SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace engine {
+namespace {
+// Wider than this (width : height) and the game is pillarboxed: its layout is made for portrait.
+constexpr float kMaxAspect = 9.0f / 16.0f;
+constexpr float kDefaultRate = 19.5f / 9.0f;
+constexpr int kDefaultOffscreenWidth = 540;
+}  // namespace
+
+struct Platform::Impl {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<RenderDevice> device;
+    detail::SdlRenderDevice* sdl = nullptr;
+    Uint32 subsystems = 0;
+    bool offscreen = false;
+    bool open = false;
+
+    // Screen pixels of a window point, after the pillarbox offset.
+    Vector2 MapWindowPoint(float x, float y) const {
+        const float density = Screen::pixelDensity();
+        Vector2 p{x * density, y * density};
+        if (sdl) {
+            p.x -= static_cast<float>(sdl->viewport().x);
+            p.y -= static_cast<float>(sdl->viewport().y);
+        }
+        return p;
+    }
+
+    Vector2 MapTouch(float nx, float ny) const {
+        int w = 0, h = 0;
+        if (sdl) {
+            SDL_GetRendererOutputSize(sdl->renderer(), &w, &h);
+        }
+        Vector2 p{nx * static_cast<float>(w), ny * static_cast<float>(h)};
+        if (sdl) {
+            p.x -= static_cast<float>(sdl->viewport().x);
+            p.y -= static_cast<float>(sdl->viewport().y);
+        }
+        return p;
+    }
+
+    // Recomputes the drawable area; true when the game's screen size changed.
+    bool UpdateScreen() {
+        if (!device) {
+            return false;
+        }
+        const int oldW = Screen::width(), oldH = Screen::height();
+        if (sdl && window) {
+            int pw = 0, ph = 0;
+            SDL_GetRendererOutputSize(sdl->renderer(), &pw, &ph);
+            SDL_Rect vp{0, 0, 0, 0};
+            if (ph > 0 && static_cast<float>(pw) / static_cast<float>(ph) > kMaxAspect) {
+                const int w = static_cast<int>(std::lround(ph * kMaxAspect));
+                vp = {(pw - w) / 2, 0, w, ph};
+            }
+            sdl->SetViewport(vp);
+        }
+        const Vector2 size = device->ScreenSize();
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        Screen::SetPixelDensity(device->PixelDensity());
+        return oldW != Screen::width() || oldH != Screen::height();
+    }
+};
+
+Platform& Platform::Instance() {
+    static Platform platform;
+    return platform;
+}
+
+Platform::Platform() : m_impl(std::make_unique<Impl>()) {}
+
+Platform::~Platform() {
+    Close();
+}
+
+bool Platform::Open(const WindowOptions& o) {
+    detail::QuitSdlAtExit();
+    Close();
+    Impl& m = *m_impl;
+    m_quit = false;
+    if (o.nullDevice) {
+        const int w = o.width > 0 ? o.width : kDefaultOffscreenWidth;
+        const int h = o.height > 0 ? o.height : static_cast<int>(std::lround(w * kDefaultRate));
+        m.device = CreateNullRenderDevice(w, h);
+        m.offscreen = m.open = true;
+        m.UpdateScreen();
+        return true;
+    }
+    if (o.offscreen) {
+        // Events only (Ctrl+C still ends a run); no video driver is touched.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+            m.subsystems |= SDL_INIT_EVENTS;
+        }
+        const int w = o.width > 0 ? o.width : kDefaultOffscreenWidth;
+        const int h = o.height > 0 ? o.height : static_cast<int>(std::lround(w * kDefaultRate));
+        m.device = CreateOffscreenRenderDevice(w, h);
+        m.offscreen = m.open = true;
+        m.UpdateScreen();
+        return true;
+    }
+
+    SDL_SetHint(SDL_HINT_APP_NAME, o.title.c_str());
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("cannot open a window: ") + SDL_GetError() +
+                   " (use --headless to run without a display)");
+        return false;
+    }
+    m.subsystems |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    int w = o.width, h = o.height;
+    if (w <= 0 || h <= 0) {
+        SDL_Rect usable{0, 0, 1280, 800};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        h = std::max(480, static_cast<int>(usable.h * 0.92f));
+        w = static_cast<int>(std::lround(h / kDefaultRate));
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!m.window) {
+        Log::Error(std::string("cannot open a window: ") + SDL_GetError() +
+                   " (use --headless to run without a display)");
+        Close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m.window, 180, 320);
+    SDL_Renderer* r = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        r = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        Log::Error(std::string("cannot draw in the window: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    auto device = std::make_unique<detail::SdlRenderDevice>(r, m.window, nullptr);
+    m.sdl = device.get();
+    m.device = std::move(device);
+    m.open = true;
+    m.UpdateScreen();
+    return true;
+}
+
+void Platform::Close() {
+    Impl& m = *m_impl;
+    m.sdl = nullptr;
+    m.device.reset();
+    if (m.window) {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            SDL_DestroyWindow(m.window);
+        }
+        m.window = nullptr;
+    }
+    if (m.subsystems && SDL_WasInit(m.subsystems)) {
+        SDL_QuitSubSystem(m.subsystems);
+    }
+    m.subsystems = 0;
+    m.open = m.offscreen = false;
+}
+
+bool Platform::isOpen() const {
+    return m_impl->open;
+}
+bool Platform::isOffscreen() const {
+    return m_impl->offscreen;
+}
+RenderDevice* Platform::device() const {
+    return m_impl->device.get();
+}
+
+void Platform::RequestQuit() {
+    if (!m_quit) {
+        m_quit = true;
+        onQuitRequested.Fire();
+    }
+}
+
+void Platform::ToggleFullscreen() {
+    Impl& m = *m_impl;
+    if (!m.window) {
+        return;
+    }
+    const bool full = isFullscreen();
+    if (SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+    }
+    if (m.UpdateScreen()) {
+        onResized.Fire();
+    }
+}
+
+bool Platform::isFullscreen() const {
+    return m_impl->window && (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+double Platform::MonotonicSeconds() {
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Platform::Sleep(double seconds) {
+    if (seconds > 0.0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+}
+
+void Platform::Attach(FrameLoop& loop) {
+    loop.AddInputHook([this] { PumpEvents(); });
+    Input::Attach(loop);
+}
+
+void Platform::PumpEvents() {
+    Impl& m = *m_impl;
+    if (!(m.subsystems & SDL_INIT_EVENTS)) {
+        return;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                RequestQuit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                onWillEnterBackground.Fire();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                onFocusGained.Fire();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        onFocusGained.Fire();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        onFocusLost.Fire();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        onMinimised.Fire();
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (m.UpdateScreen()) {
+                            onResized.Fire();
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) {
+                    break;
+                }
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    Input::InjectBackKey();
+                } else if (e.key.keysym.sym == SDLK_F11 ||
+                           (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                    ToggleFullscreen();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as finger events; SDL's mouse copies of them would count twice.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                    break;
+                }
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    Input::InjectPointerDown(
+                        m.MapWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                        Input::kMouse);
+                } else {
+                    Input::InjectPointerUp(
+                        m.MapWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                        Input::kMouse);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    Input::InjectPointerMove(
+                        m.MapWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                        Input::kMouse);
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) {
+                    break;
+                }
+                const int id = static_cast<int>(e.tfinger.fingerId & 0x3FFFFFFF);
+                const Vector2 p = m.MapTouch(e.tfinger.x, e.tfinger.y);
+                if (e.type == SDL_FINGERDOWN) {
+                    Input::InjectPointerDown(p, id);
+                } else if (e.type == SDL_FINGERUP) {
+                    Input::InjectPointerUp(p, id);
+                } else {
+                    Input::InjectPointerMove(p, id);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace engine

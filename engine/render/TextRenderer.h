@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/render/TextCache.h"
+#include "engine/render/WorldRenderer.h"
+
+#include <string>
+
+namespace engine {
+
+// A text label in the world: `fontSize` world units high, centred vertically on the node and placed
+// horizontally by the alignment (left: starts at the node, right: ends at it). It is rasterised at
+// the camera's pixel scale so it stays sharp, and re-rasterised only when text, style or scale change.
+class TextRenderer : public WorldRenderer {
+public:
+    std::string text;
+    std::string family = "GodoB";
+    float fontSize = 0.4f;  // world units
+    Color color = Color::White();
+    bool bold = false;
+    TextAlign alignment = TextAlign::Center;
+    float maxWidth = 0.0f;  // world units; 0: no wrapping
+
+    void Draw(const WorldView& view) override;
+    // Size of the block in world units at the given scale.
+    Vector2 Measure(float pixelsPerUnit) const;
+
+private:
+    TextStyle StyleFor(float pixelsPerUnit) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/render/RenderDevice.h"
+#include "engine/render/TextCache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using engine::TextCache;
+using engine::TextStyle;
+
+TextStyle Style(const char* family = "GodoB", int px = 32) {
+    TextStyle s;
+    s.family = family;
+    s.pixelSize = px;
+    return s;
+}
+
+TEST(TextFonts, GameFamiliesMapToNotoFaces) {
+    EXPECT_NE(TextCache::FontFileFor("GodoB", false).find("CJK"), std::string::npos);
+    EXPECT_NE(TextCache::FontFileFor("GodoB", false).find("Bold"), std::string::npos);
+    EXPECT_NE(TextCache::FontFileFor("Pridi-Regular", false).find("Thai"), std::string::npos);
+}
+
+TEST(TextFonts, EveryScriptFallsBackToAFaceThatHasIt) {
+    // Thai and Arabic are not in the default face; their width must come from a real Thai or Arabic
+    // face (about the same in either family), not from missing-glyph boxes.
+    TextCache& text = TextCache::Instance();
+    for (const char* s : {"ด่านที่ 12", "المستوى 12"}) {
+        const float godo = text.Measure(s, Style("GodoB")).x;
+        const float thai = text.Measure(s, Style("Pridi-Regular")).x;
+        EXPECT_GT(godo, 40.0f) << s;
+        EXPECT_NEAR(godo / thai, 1.0f, 0.2f) << s;
+    }
+    EXPECT_GT(text.Measure("第12关 得分", Style("Pridi-Regular")).x, 100.0f);
+}
+
+TEST(TextLayout, WrapsAtSpacesAndBetweenChineseCharacters) {
+    TextCache& text = TextCache::Instance();
+    TextStyle s = Style();
+    const float one = text.Measure("Break every brick", s).y;
+    s.maxWidth = 120;
+    for (const char* str : {"Break every brick before it lands", "每一块砖都要在落地之前打碎它们"}) {
+        const engine::Vector2 size = text.Measure(str, s);
+        EXPECT_LE(size.x, 120.0f) << str;
+        EXPECT_GE(size.y, 2.5f * one) << str;
+    }
+    // A word longer than the box keeps a line of its own instead of looping or vanishing.
+    EXPECT_GT(text.Measure("Supercalifragilistic", s).x, 120.0f);
+    EXPECT_GT(text.Measure("a\nb", Style()).y, 1.5f * one);
+    EXPECT_EQ(text.Measure("", Style()), engine::Vector2{});
+}
+
+// Which columns of a drawn block hold ink.
+std::vector<bool> InkColumns(engine::RenderDevice& device, const engine::TextImage& img) {
+    device.BeginFrame(engine::Color::Black());
+    device.DrawTexture(img.texture.get(), {0, 0, img.size.x, img.size.y});
+    device.EndFrame();
+    const engine::Bitmap b = device.ReadPixels();
+    std::vector<bool> ink(static_cast<std::size_t>(img.size.x), false);
+    for (int x = 0; x < static_cast<int>(img.size.x); ++x) {
+        for (int y = 0; y < static_cast<int>(img.size.y) && !ink[x]; ++y) {
+            ink[x] = b.At(x, y).r > 0.3f;
+        }
+    }
+    return ink;
+}
+
+TEST(TextLayout, RightToLeftRunsAreShapedAndOrdered) {
+    auto device = engine::CreateOffscreenRenderDevice(600, 200);
+    TextCache& text = TextCache::Instance();
+    text.SetDevice(device.get());
+    // Joined Arabic letters are narrower than the same letters apart.
+    const float joined = text.Measure("سلام", Style()).x;
+    const float apart = text.Measure("س ل ا م", Style()).x - 3 * text.Measure(" ", Style()).x;
+    EXPECT_LT(joined, apart);
+    // An Arabic line reads from the right, so the number that ends it sits at its left edge.
+    const std::vector<bool> line = InkColumns(*device, text.Render("مرحبا 12", Style()));
+    const std::vector<bool> number = InkColumns(*device, text.Render("12", Style()));
+    ASSERT_GT(line.size(), number.size());
+    EXPECT_TRUE(std::equal(number.begin(), number.end(), line.begin()));
+    text.SetDevice(nullptr);
+}
+
+TEST(TextCacheReuse, UnchangedTextIsNotRasterisedAgain) {
+    auto device = engine::CreateOffscreenRenderDevice(8, 8);
+    TextCache& text = TextCache::Instance();
+    text.SetDevice(device.get());
+    text.Clear();
+    TextStyle s = Style();
+    const engine::Texture* first = text.Render("Score 10", s).texture.get();
+    ASSERT_NE(first, nullptr);
+    s.color = engine::Color(1, 0, 0, 0.5f);  // tint and fades do not rasterise
+    EXPECT_EQ(text.Render("Score 10", s).texture.get(), first);
+    EXPECT_EQ(text.Render("Score 10", s).color, s.color);
+    s.pixelSize = 40;
+    EXPECT_NE(text.Render("Score 10", s).texture.get(), first);
+    EXPECT_EQ(text.cachedCount(), 2);
+    // Blocks nobody draws any more are dropped; ones drawn every frame stay.
+    for (int frame = 0; frame < 300; ++frame) {
+        text.Render("Score 10", s);
+        text.EndFrame(60);
+    }
+    EXPECT_EQ(text.cachedCount(), 1);
+    text.SetDevice(nullptr);
+}
+
+TEST(TextCacheReuse, WithoutPixelsOnlyTheSizeIsKnown) {
+    auto device = engine::CreateNullRenderDevice(100, 100);
+    TextCache& text = TextCache::Instance();
+    text.SetDevice(device.get());
+    const engine::TextImage& img = text.Render("Null device", Style());
+    ASSERT_TRUE(img.texture);
+    EXPECT_EQ(static_cast<float>(img.texture->width()), img.size.x);
+    EXPECT_EQ(img.size, text.Measure("Null device", Style()));
+    text.SetDevice(nullptr);
+}
+
+}  // namespace
