@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/core/SceneTree.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/platform/Platform.h"
@@ -80,6 +81,7 @@ int RunGame(const AppOptions& options) {
         platform.Attach(loop);
         Renderer renderer(*platform.device());
         renderer.Attach(loop, tree);
+        ui::UiSystem::Attach(loop, tree);
         if (!options.screenshot.empty() && !platform.isOffscreen()) {
             platform.device()->SetCaptureFrames(true);
         }

@@ -1,0 +1,18 @@
+#include "field/FieldHost.h"
+
+#include "round/IngameData.h"
+
+GAME_STATE FieldHost::GetState() const {
+    return Data::Ingame::m_state;
+}
+
+void FieldHost::SetStateCheck() {
+    Controller::Ingame::ChangeState(GAME_STATE::CHECK);
+}
+
+void FieldHost::PlayEffectSound(std::string_view) {}
+
+FieldHost& FieldHost::Default() {
+    static FieldHost host;
+    return host;
+}
