@@ -60,10 +60,17 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         errno = 0;
         return Fail(error, "write of " + path.string() + " stopped (test fault)");
     }
-    std::filesystem::path tmp = path;
-    tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_counter++);
-
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A temporary left by a killed run can carry the same name; take the next one then.
+    std::filesystem::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tmp = path;
+        tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_counter++);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
     if (fd < 0) {
         return Fail(error, "cannot create " + tmp.string());
     }
