@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -185,6 +186,22 @@ bool Platform::isOffscreen() const {
 }
 RenderDevice* Platform::device() const {
     return m_impl->device.get();
+}
+
+bool Platform::SetClipboardText(std::string_view text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(std::string(text).c_str()) != 0) {
+        Log::Warning("clipboard not available");
+        return false;
+    }
+    return true;
+}
+
+bool Platform::OpenUrl(std::string_view url) {
+    if (SDL_OpenURL(std::string(url).c_str()) != 0) {
+        Log::Warning(std::string("cannot open the browser: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void Platform::RequestQuit() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -44,6 +45,11 @@ public:
     void RequestQuit();
     void ToggleFullscreen();
     bool isFullscreen() const;
+
+    // The desktop's clipboard and browser; false (with a log line) when the video layer is not up
+    // or refuses. The caller checks what it opens: this hands the text on as it is.
+    bool SetClipboardText(std::string_view text);
+    bool OpenUrl(std::string_view url);
 
     // Seconds from a monotonic clock, for pacing the app's loop only (game code reads Time).
     static double MonotonicSeconds();
