@@ -343,23 +343,13 @@ struct TextCache::Impl {
                 --spans[i + 1].first;
             }
         }
-        for (const Span& sp : spans) {
+        auto addRun = [&](std::size_t first, std::size_t last, Script script, TTF_Font* font) {
             Run run;
-            run.script = sp.script == Script::Neutral ? Script::Latin : sp.script;
-            const std::size_t begin = cps[sp.first].offset;
-            const std::size_t end = cps[sp.last - 1].offset + cps[sp.last - 1].length;
+            run.script = script;
+            run.font = font;
+            const std::size_t begin = cps[first].offset;
+            const std::size_t end = cps[last - 1].offset + cps[last - 1].length;
             run.text.assign(text.substr(begin, end - begin));
-            std::span<const CodePoint> range(cps.data() + sp.first, sp.last - sp.first);
-            run.font = primary;
-            if (!primary || !Covers(primary, range)) {
-                TTF_Font* fallback = Font(FindFace(FallbackFamily(run.script), bold), size);
-                if (fallback && (!primary || Covers(fallback, range))) {
-                    run.font = fallback;
-                }
-            }
-            if (!run.font) {
-                continue;
-            }
             Prepare(run.font, run.script);
             int w = 0, h = 0;
             if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) {
@@ -369,6 +359,48 @@ struct TextCache::Impl {
             line.ascent = std::max(line.ascent, TTF_FontAscent(run.font));
             line.height = std::max(line.height, TTF_FontHeight(run.font));
             line.runs.push_back(std::move(run));
+        };
+        for (const Span& sp : spans) {
+            const Script script = sp.script == Script::Neutral ? Script::Latin : sp.script;
+            std::span<const CodePoint> range(cps.data() + sp.first, sp.last - sp.first);
+            TTF_Font* font = primary;
+            if (!primary || !Covers(primary, range)) {
+                TTF_Font* fallback = Font(FindFace(FallbackFamily(script), bold), size);
+                // The face that has more of the run wins; what it lacks is split off below.
+                auto coverage = [&](TTF_Font* f) {
+                    return std::count_if(range.begin(), range.end(), [f](const CodePoint& c) {
+                        return c.value <= ' ' || TTF_GlyphIsProvided32(f, c.value);
+                    });
+                };
+                if (fallback && (!primary || coverage(fallback) > coverage(primary))) {
+                    font = fallback;
+                }
+            }
+            if (!font) {
+                continue;
+            }
+            if (Covers(font, range)) {
+                addRun(sp.first, sp.last, script, font);
+                continue;
+            }
+            // The Thai and Arabic faces lack some punctuation ("+", "%", "/"): such marks take a
+            // face that has them, in pieces of their own, instead of drawing as boxes.
+            TTF_Font* marks = Font(FindFace(FallbackFamily(Script::Latin), bold), size);
+            std::size_t pieceStart = sp.first;
+            bool pieceCovered = true;
+            for (std::size_t i = sp.first; i < sp.last; ++i) {
+                const std::uint32_t c = cps[i].value;
+                const bool covered =
+                    c <= ' ' || TTF_GlyphIsProvided32(font, c) || !marks || !TTF_GlyphIsProvided32(marks, c);
+                if (i == sp.first) {
+                    pieceCovered = covered;
+                } else if (covered != pieceCovered) {
+                    addRun(pieceStart, i, pieceCovered ? script : Script::Latin, pieceCovered ? font : marks);
+                    pieceStart = i;
+                    pieceCovered = covered;
+                }
+            }
+            addRun(pieceStart, sp.last, pieceCovered ? script : Script::Latin, pieceCovered ? font : marks);
         }
         if (rtlBase) {
             std::reverse(line.runs.begin(), line.runs.end());
