@@ -1,0 +1,78 @@
+#pragma once
+
+#include "field/TableMap.h"
+#include "tables/TableRecords.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace levelgen {
+
+// One point of the difficulty curve; values between points follow a straight line.
+struct CurvePoint {
+    int level = 1;
+    // Hit points of a brick as a share of the balls the player has at that point of the level.
+    float hpFactor = 0.5f;
+    // Map rows of an 11-column map (narrower and wider maps scale with their visible rows).
+    int rows = 30;
+    // Share of the cells in a brick band that hold a brick.
+    float density = 0.5f;
+    template <class V>
+    void Visit(V& v) {
+        v("level", level);
+        v("hpFactor", hpFactor);
+        v("rows", rows);
+        v("density", density);
+    }
+};
+
+struct DifficultyCurve {
+    std::vector<CurvePoint> points;  // by level, ascending
+    float hardFactor = 1.25f;        // hit points on a hard level (every tenth)
+    float breatherFactor = 0.85f;    // hit points on the level after a hard one
+    float introFactor = 0.85f;       // hit points on a level that brings something new
+    template <class V>
+    void Visit(V& v) {
+        v("points", points);
+        v("hardFactor", hardFactor);
+        v("breatherFactor", breatherFactor);
+        v("introFactor", introFactor);
+    }
+
+    static DifficultyCurve Default();
+    // The curve at a level, clamped to its first and last points.
+    CurvePoint At(int level) const;
+};
+
+constexpr std::uint64_t kDefaultSeed = 20261223;
+
+struct GeneratorOptions {
+    std::uint64_t seed = kDefaultSeed;
+    DifficultyCurve curve = DifficultyCurve::Default();
+};
+
+// Levels 1..kHandLevelCount are drawn by hand; the rest are generated.
+constexpr int kHandLevelCount = 20;
+
+// Every tenth level is hard.
+bool IsHardLevel(int level);
+// Balls of a player who has cleared every level before this one with the first ball:
+// 50 plus one for every 15 levels cleared (field items come on top during the level).
+int BallsAtLevel(int level);
+
+// The map of a level: hand-drawn for the first levels, generated from the seed and the curve for
+// the others. The same level, seed and curve always give the same map.
+TableMap GenerateLevel(int level, const GeneratorOptions& options);
+
+// Compact text of a map: one line per map row of bricks and of items; ends with a newline.
+std::string MapToText(const TableMap& map);
+// The "level" table for levels 1..count: one row per line.
+std::string LevelTableText(int count);
+
+// Reads a curve from JSON text; nothing when the text is not a curve with at least one point.
+std::optional<DifficultyCurve> CurveFromText(std::string_view text);
+
+}  // namespace levelgen
