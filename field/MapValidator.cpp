@@ -14,7 +14,6 @@
 #include <limits>
 #include <map>
 #include <ostream>
-#include <regex>
 
 namespace {
 
@@ -792,6 +791,25 @@ void MapValidator::CheckMap(std::string_view file, int level, const Value& doc) 
     CheckReach(bricks, width, visibleRows, add);
 }
 
+namespace {
+// "level_0042.json" gives 42; any other name gives -1.
+int MapFileLevel(std::string_view name) {
+    constexpr std::string_view prefix = "level_";
+    constexpr std::string_view suffix = ".json";
+    if (name.size() != prefix.size() + 4 + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
+        return -1;
+    }
+    int level = 0;
+    for (char c : name.substr(prefix.size(), 4)) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        level = level * 10 + (c - '0');
+    }
+    return level;
+}
+}  // namespace
+
 void MapValidator::CheckAll(int expectedRows) {
     CheckBrickTables();
     const std::vector<int> rows = CheckLevelTable(expectedRows);
@@ -799,15 +817,15 @@ void MapValidator::CheckAll(int expectedRows) {
 
     // Every map file on disk, whether or not the table names it.
     std::set<int> files;
-    const std::regex mapName(R"(level_(\d{4})\.json)");
     std::error_code ec;
     const auto outputDir = m_assetRoot / "Table" / "Output";
     if (std::filesystem::is_directory(outputDir, ec)) {
         for (const auto& entry : std::filesystem::directory_iterator(outputDir, ec)) {
-            std::smatch match;
             const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file(ec) && std::regex_match(name, match, mapName)) {
-                files.insert(std::stoi(match[1].str()));
+            if (entry.is_regular_file(ec)) {
+                if (int level = MapFileLevel(name); level >= 0) {
+                    files.insert(level);
+                }
             }
         }
     }
