@@ -1,0 +1,28 @@
+#pragma once
+
+#include "effects/GameEffect.h"
+#include "engine/core/Math.h"
+#include "engine/time/Routine.h"
+
+#include <cstdint>
+#include <functional>
+
+// A splash-energy point flying to the splash gauge: it swells from scale 1 to 2 in 0.3 s, then
+// moves to the gauge at 20 field units per second while shrinking back to 1 over the same time;
+// on arrival the sound "energyGathering", onComplete, and the effect ends. Part: "Point".
+class EffectGetSplashPoint : public GameEffect {
+public:
+    using OnComplete = std::function<void()>;
+    static constexpr float kSwellTime = 0.3f;   // seconds
+    static constexpr float kMoveSpeed = 20.0f;  // field units per second
+
+    void Play(engine::Vector3 from, engine::Vector3 to, OnComplete onComplete);
+
+protected:
+    void OnStop() override { m_onComplete = nullptr; }
+
+private:
+    engine::Routine Run(std::uint32_t token, engine::Vector3 from, engine::Vector3 to);
+
+    OnComplete m_onComplete;
+};

@@ -1,0 +1,64 @@
+#include "effects/EffectParticles.h"
+
+#include "effects/EffectHooks.h"
+#include "engine/core/Node.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
+#include "util/EasingCurve.h"
+
+#include <cmath>
+
+void EffectParticles::Awake() {
+    m_dots.clear();
+    for (int i = 0; i < node()->childCount(); ++i) {
+        engine::Node* child = node()->GetChild(i);
+        if (auto* sprite = child->GetBehaviour<engine::SpriteRenderer>()) {
+            m_dots.push_back(Dot{child, sprite, {}, 1.0f});
+        }
+    }
+    Hide();
+}
+
+void EffectParticles::Play(engine::Color color, float radius, float time) {
+    Stop();
+    m_color = color;
+    engine::Rng& rng = EffectHooks::Random();
+    const int count = static_cast<int>(m_dots.size());
+    for (int i = 0; i < count; ++i) {
+        Dot& dot = m_dots[static_cast<std::size_t>(i)];
+        const float angle = (static_cast<float>(i) + rng.Range(-0.35f, 0.35f)) / static_cast<float>(count) *
+                            2.0f * engine::math::kPi;
+        dot.direction = {std::cos(angle), std::sin(angle)};
+        dot.reach = rng.Range(0.6f, 1.0f);
+        dot.node->SetActive(true);
+        dot.node->SetLocalPosition({});
+    }
+    m_routine = StartRoutine(Burst(radius, time));
+}
+
+void EffectParticles::Stop() {
+    StopRoutine(m_routine);
+    Hide();
+}
+
+void EffectParticles::Hide() {
+    for (Dot& dot : m_dots) {
+        dot.node->SetActive(false);
+    }
+}
+
+engine::Routine EffectParticles::Burst(float radius, float time) {
+    float t = 0.0f;
+    while (t < 1.0f) {
+        const float out = Util::EasingCurve::EaseOutQuad(0.0f, 1.0f, t);
+        for (Dot& dot : m_dots) {
+            const engine::Vector2 p = dot.direction * (radius * dot.reach * out);
+            dot.node->SetLocalPosition({p.x, p.y, 0.0f});
+            dot.node->SetLocalScale(engine::Vector3::One() * (1.0f - 0.5f * t));
+            dot.sprite->color = {m_color.r, m_color.g, m_color.b, m_color.a * (1.0f - t)};
+        }
+        co_await engine::NextFrame();
+        t += time > 0.0f ? engine::Time::deltaTime() / time : 1.0f;
+    }
+    Hide();
+}

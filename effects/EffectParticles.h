@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/time/Routine.h"
+
+#include <vector>
+
+namespace engine {
+class SpriteRenderer;
+}  // namespace engine
+
+// A small burst of soft dots flying out from the node and fading: the sparkle of a landing gem, a
+// landed start item, a key opening. The dots are the node's sprite children, made by the template.
+class EffectParticles : public engine::Behaviour {
+public:
+    void Awake() override;
+    // Starts a burst (restarting a running one); the dots reach `radius` field units in `time` s.
+    void Play(engine::Color color, float radius = 0.6f, float time = 0.45f);
+    void Stop();
+    bool isPlaying() const { return m_routine.IsRunning(); }
+
+private:
+    struct Dot {
+        engine::Node* node = nullptr;
+        engine::SpriteRenderer* sprite = nullptr;
+        engine::Vector2 direction;
+        float reach = 1.0f;
+    };
+    engine::Routine Burst(float radius, float time);
+    void Hide();
+
+    std::vector<Dot> m_dots;
+    engine::Color m_color;
+    engine::RoutineHandle m_routine;
+};

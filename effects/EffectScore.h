@@ -1,0 +1,33 @@
+#pragma once
+
+#include "effects/GameEffect.h"
+#include "engine/time/Routine.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class TextRenderer;
+}  // namespace engine
+
+// The points a destroyed brick scored, floating up from it: the text rises from local (0, 0.2) to
+// (0, 0.5) in 0.5 s, then fades and shrinks to nothing in 0.4 s; the effect ends 1 s after it
+// started. Part: "Text" (its colour is the template's).
+class EffectScore : public GameEffect {
+public:
+    static constexpr float kRiseTime = 0.5f;  // seconds
+    static constexpr float kFadeTime = 0.4f;
+    static constexpr float kLifeTime = 1.0f;
+
+    void Awake() override;
+    void Play(int score);
+
+    const std::string& text() const;
+
+private:
+    engine::Routine Run(std::uint32_t token);
+
+    engine::Node* m_textNode = nullptr;
+    engine::TextRenderer* m_text = nullptr;
+    float m_alpha = 1.0f;
+};

@@ -1,0 +1,117 @@
+#include "effects/EffectShake.h"
+
+#include "effects/EffectHooks.h"
+#include "engine/core/Node.h"
+#include "engine/time/Time.h"
+#include "util/EasingCurve.h"
+
+void EffectShake::Start() {
+    if (!m_remembered) {
+        RememberPosition();
+    }
+}
+
+void EffectShake::RememberPosition() {
+    m_rest = node()->position();
+    m_remembered = true;
+}
+
+void EffectShake::OnDisable() {
+    // Deactivation stops the routine; the node must not stay off its rest position.
+    if (m_shaking) {
+        m_shaking = false;
+        Restore();
+    }
+    m_routine.Reset();
+}
+
+float EffectShake::Jolt(float power, float timer, float sign) {
+    const float e = Util::EasingCurve::EaseOutCirc(1.0f, 0.0f, timer);
+    return sign * EffectHooks::Random().Value() * e * power;
+}
+
+void EffectShake::Restore() {
+    if (m_local) {
+        node()->SetLocalPosition({});
+    } else if (m_remembered) {
+        node()->SetPosition(m_rest);
+    }
+}
+
+void EffectShake::StopShake() {
+    StopRoutine(m_routine);
+    if (m_shaking) {
+        m_shaking = false;
+        Restore();
+    }
+}
+
+void EffectShake::PlayShake(float shakePower, float shakeTime, OnComplete onComplete) {
+    StopShake();
+    if (!node()->activeInHierarchy()) {
+        // Nothing can shake a switched-off node; whoever waits still goes on.
+        if (onComplete) {
+            onComplete();
+        }
+        return;
+    }
+    if (!m_remembered) {
+        RememberPosition();
+    }
+    m_local = false;
+    m_shaking = true;
+    m_routine = StartRoutine(ShakeStepped(shakePower, shakeTime, std::move(onComplete)));
+}
+
+void EffectShake::PlayShakeLocalPosi(float shakePower, float shakeTime, OnComplete onComplete) {
+    StopShake();
+    if (!node()->activeInHierarchy()) {
+        if (onComplete) {
+            onComplete();
+        }
+        return;
+    }
+    m_local = true;
+    m_shaking = true;
+    m_routine = StartRoutine(ShakeLocal(shakePower, shakeTime, std::move(onComplete)));
+}
+
+engine::Routine EffectShake::ShakeStepped(float shakePower, float shakeTime, OnComplete onComplete) {
+    float timer = 0.0f;
+    float sign = 1.0f;
+    while (shakeTime > 0.0f) {
+        timer += kStep / shakeTime;
+        if (timer >= 1.0f) {
+            break;
+        }
+        node()->SetPosition(m_rest + engine::Vector3{Jolt(shakePower, timer, sign), 0.0f, 0.0f});
+        sign = -sign;
+        co_await engine::WaitForSeconds(kStep);
+    }
+    node()->SetPosition(m_rest);
+    m_shaking = false;
+    m_routine.Reset();
+    if (onComplete) {
+        onComplete();
+    }
+}
+
+engine::Routine EffectShake::ShakeLocal(float shakePower, float shakeTime, OnComplete onComplete) {
+    float timer = 0.0f;
+    float sign = 1.0f;
+    while (shakeTime > 0.0f) {
+        timer += engine::Time::deltaTime() / shakeTime;
+        if (timer >= 1.0f) {
+            break;
+        }
+        node()->SetLocalPosition({Jolt(shakePower, timer, sign), 0.0f, 0.0f});
+        sign = -sign;
+        co_await engine::NextFrame();
+    }
+    node()->SetLocalPosition({});
+    m_shaking = false;
+    m_routine.Reset();
+    if (onComplete) {
+        onComplete();
+    }
+}
