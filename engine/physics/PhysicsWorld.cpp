@@ -940,9 +940,17 @@ int PhysicsWorld::CircleCastAll(Vector2 origin, float radius, Vector2 direction,
             out.push_back(hit);
         }
     }
-    // Stable, so equal fractions keep Box2D's (repeatable) order.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CircleCastHit& a, const CircleCastHit& b) { return a.fraction < b.fraction; });
+    // Stable, so equal fractions keep Box2D's (repeatable) order; insertion sort needs no buffer,
+    // so an aim sweep allocates nothing once `out` has grown (hits are few).
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        CircleCastHit hit = out[i];
+        std::size_t j = i;
+        while (j > 0 && hit.fraction < out[j - 1].fraction) {
+            out[j] = out[j - 1];
+            --j;
+        }
+        out[j] = hit;
+    }
     return static_cast<int>(out.size());
 }
 

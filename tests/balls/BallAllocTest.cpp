@@ -61,11 +61,16 @@ struct CountAllocations {
     long count() const { return g_allocations.load(); }
 };
 
-// One turn as the round plays it: shoot, let every ball land and walk home, then the turn change.
-// FIXME: aiming is left out: the engine's circle cast sorts its hits with std::stable_sort, which
-// takes a temporary buffer from the heap on every sweep (the dots themselves are pooled, see
-// AimLine.RedrawsOnlyOnChangeAndReusesItsDots).
+// One turn as the round plays it: aim across the field, shoot, let every ball land and walk home,
+// then the turn change.
 void PlayTurn(BallWorld& f, float aimX) {
+    f.manager->SetActiveDirectionLine(true, true);
+    for (int k = 0; k < 8; ++k) {
+        f.manager->SetDirectLine({aimX - 2.0f + 0.5f * k, 2.0f, 0.0f}, false);
+        f.Steps(1);
+    }
+    f.manager->SetDirectLine({aimX, 2.0f, 0.0f}, false);
+    f.manager->SetActiveDirectionLine(false, false);
     f.manager->ShotBall({aimX, 2.0f, 0.0f});
     f.StepUntil([&] { return f.arrivals > 0 && f.manager->m_isCollectComplete; });
     f.manager->SetNextRound();
@@ -79,7 +84,11 @@ TEST(BallAllocation, SteadyTurnAllocatesNothing) {
     }
     BallWorld f;
     f.manager->SetReady();
-    PlayTurn(f, 1.5f);
+    // The launch point moves with each landing, so the aim dots' pool reaches its size over a
+    // few turns; after that nothing more is taken from the heap.
+    for (int k = 0; k < 3; ++k) {
+        PlayTurn(f, 1.5f);
+    }
     const int turnsBefore = f.arrivals;
     long allocations = 0;
     {
