@@ -85,15 +85,15 @@ float OggLength(const std::filesystem::path& file) {
 }
 
 float WavLength(const std::filesystem::path& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &length)) {
         return 0.0f;
     }
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    return frameBytes > 0 && spec.freq > 0 ? static_cast<float>(length) / (frameBytes * spec.freq) : 0.0f;
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    return frameBytes > 0 && wav.freq > 0 ? static_cast<float>(length) / (frameBytes * wav.freq) : 0.0f;
 }
 
 Mix_Chunk* ChunkOf(AudioClip& clip) {

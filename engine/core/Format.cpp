@@ -29,12 +29,12 @@ std::string GroupThousands(std::string_view text) {
     return out;
 }
 
-std::string FormatOne(const FormatArg& arg, std::string_view spec) {
-    char kind = spec.empty() ? '\0' : static_cast<char>(spec[0] & ~0x20);  // upper case
+std::string FormatOne(const FormatArg& arg, std::string_view pattern) {
+    char kind = pattern.empty() ? '\0' : static_cast<char>(pattern[0] & ~0x20);  // upper case
     int precision = -1;
-    if (spec.size() > 1) {
+    if (pattern.size() > 1) {
         precision = 0;
-        for (char c : spec.substr(1)) {
+        for (char c : pattern.substr(1)) {
             if (c < '0' || c > '9') {
                 precision = -1;
                 break;
@@ -110,9 +110,9 @@ std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& ar
             break;
         }
         std::string_view inner = format.substr(k + 1, close - k - 1);
-        std::string_view spec;
+        std::string_view pattern;
         if (auto colon = inner.find(':'); colon != std::string_view::npos) {
-            spec = inner.substr(colon + 1);
+            pattern = inner.substr(colon + 1);
             inner = inner.substr(0, colon);
         }
         if (auto comma = inner.find(','); comma != std::string_view::npos) {
@@ -130,7 +130,7 @@ std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& ar
         if (!valid || index >= args.size()) {
             out.append(format.substr(k, close - k + 1));
         } else {
-            out.append(FormatOne(args[index], spec));
+            out.append(FormatOne(args[index], pattern));
         }
         k = close;
     }
