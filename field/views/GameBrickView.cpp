@@ -1,0 +1,409 @@
+#include "field/views/GameBrickView.h"
+
+#include "effects/SplashLightningEffect.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneTree.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/render/SpriteRenderer.h"
+#include "field/BrickData.h"
+#include "field/views/BrickNumber.h"
+#include "round/IngameData.h"
+#include "tables/ConstData.h"
+#include "ui/ArtPaths.h"
+#include "ui/SpriteManager.h"
+#include "util/Tween.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr Vector3 kOne{1.0f, 1.0f, 1.0f};
+
+void SetNodeActive(Node* n, bool active) {
+    if (n) {
+        n->SetActive(active);
+    }
+}
+
+int BrickSet() {
+    return std::clamp(Data::Ingame::brickType, 1, 3);
+}
+
+}  // namespace
+
+GameBrickView::SoundHook& GameBrickView::Sound() {
+    static SoundHook hook;
+    return hook;
+}
+
+std::string GameBrickView::FlashSprite(BRICK_SHAPE shape) {
+    switch (shape) {
+        case BRICK_SHAPE::square:
+        case BRICK_SHAPE::triangle:
+        case BRICK_SHAPE::regular_triangle:
+        case BRICK_SHAPE::diamond:
+        case BRICK_SHAPE::circle:
+            return ArtPaths::Field::BrickFlash(BrickSet(), static_cast<int>(shape) + 1);
+        case BRICK_SHAPE::open_and_close:
+            return ArtPaths::Field::BrickFlash(BrickSet(), 1);
+        default:
+            // The common bricks are plain squares.
+            return ArtPaths::Field::BrickFlash(0, 1);
+    }
+}
+
+GameBrickView::NumberFit GameBrickView::NumberFitFor(BRICK_SHAPE shape) {
+    // The widest box of digits (about 0.7 em high) around the catalogue's number point that stays
+    // inside the outline, with a small margin.
+    switch (shape) {
+        case BRICK_SHAPE::triangle:
+            return {0.22f, 0.31f};
+        case BRICK_SHAPE::regular_triangle:
+            return {0.22f, 0.34f};
+        case BRICK_SHAPE::diamond:
+            return {0.26f, 0.4f};
+        case BRICK_SHAPE::circle:
+            return {0.28f, 0.5f};
+        default:
+            return {0.3f, 0.54f};
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Template helpers
+
+Node* GameBrickView::MakeRoot(engine::SceneTree& tree, Node* parent, const char* name) {
+    Node* root = tree.CreateNode(name, parent);
+    const int block = engine::PhysicsLayers::NameToLayer("block");
+    if (block < 0) {
+        engine::Log::Error(
+            "brick views: the physics table has no layer \"block\"; bricks use the default layer");
+    }
+    root->SetLayer(std::max(block, 0));
+    return root;
+}
+
+engine::SpriteRenderer* GameBrickView::AddSprite(Node* parent, const char* name, const std::string& path,
+                                                 Vector2 size, Vector3 at) {
+    Node* n = parent->CreateChild(name);
+    n->SetLocalPosition(at);
+    auto* s = n->AddBehaviour<engine::SpriteRenderer>();
+    s->sprite = path;
+    s->size = size;
+    s->sortingOrder = kSortingOrder;
+    return s;
+}
+
+void GameBrickView::BuildCommonParts(engine::SceneTree& tree, Node* root) {
+    const Vector2 size{ConstData::brickImgSize, ConstData::brickImgSize};
+    m_transRoot = root->CreateChild("Root");
+    m_spriteRenderBlock = AddSprite(m_transRoot, "Block", "", size, {0.0f, kAnchorToCentre, 0.0f});
+    m_spriteCollisionEffectFront =
+        AddSprite(m_transRoot, "Flash", "", size, {0.0f, kAnchorToCentre, kDepthFlash});
+    m_spriteCollisionEffectFront->node()->SetActive(false);
+    m_objEffectSplash = m_transRoot->CreateChild("EffectSplash");
+    m_objEffectSplash->SetLocalPosition({0.0f, kAnchorToCentre, kDepthSplash});
+    m_spriteSplashEffect = AddSprite(m_objEffectSplash, "Splash", "", size, {});
+    m_objEffectSplash->SetActive(false);
+    m_textHP =
+        BrickNumber::Create(m_transRoot, "Number", {0.0f, kAnchorToCentre, kDepthNumber}, kSortingOrder);
+    // The crackle is the effect layer's; without it a splash hit shows the splash picture alone.
+    if (engine::Registry::HasTemplate("SplashLightningEffect")) {
+        if (Node* crackle = tree.Instantiate("SplashLightningEffect", root)) {
+            crackle->SetLocalPosition({0.0f, 0.0f, kDepthSplash});
+            m_splashLightningEffect = crackle->GetBehaviourInChildren<SplashLightningEffect>(true);
+            crackle->SetActive(false);
+        }
+    }
+    ResetEffects();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Binding and look
+
+void GameBrickView::Awake() {
+    if (m_curveMoveDown.length() == 0) {
+        // Pressed down as the field lands one row lower, a small rebound, then rest.
+        m_curveMoveDown = Util::AnimationCurve({{0.0f, 1.0f, 0.0f, 0.0f},
+                                                {0.3f, 0.8f, 0.0f, 0.0f},
+                                                {0.65f, 1.06f, 0.0f, 0.0f},
+                                                {1.0f, 1.0f, 0.0f, 0.0f}});
+    }
+}
+
+void GameBrickView::SetData(std::shared_ptr<BaseBrickData> brickData,
+                            ActionCollisionBlock actionCollisionBlock) {
+    StopRoutine(m_routineAppear);
+    m_appearAlpha = 1.0f;
+    m_tint = 1.0f;
+    // Layout reads the record before the base redraws from it.
+    m_brickData = brickData;
+    if (m_brickData) {
+        Layout();
+    }
+    GameBrickItem::SetData(std::move(brickData), std::move(actionCollisionBlock));
+    ApplyColors();
+}
+
+std::string GameBrickView::PictureSprite() const {
+    BRICK_COLOR_TYPE* color = BrickColor(*m_brickData);
+    return SpriteManager::GetBrickPath(m_brickData->type, color ? *color : BRICK_COLOR_TYPE::blue);
+}
+
+void GameBrickView::OnRefreshLook() {
+    if (!m_brickData) {
+        return;
+    }
+    if (m_spriteRenderBlock) {
+        m_spriteRenderBlock->sprite = PictureSprite();
+    }
+    if (m_spriteCollisionEffectFront) {
+        m_spriteCollisionEffectFront->sprite = FlashSprite(m_brickData->type);
+    }
+    if (m_spriteSplashEffect) {
+        m_spriteSplashEffect->sprite = SpriteManager::GetSplashPath(m_brickData->type);
+    }
+    ApplyColors();
+}
+
+void GameBrickView::OnHpChanged() {
+    if (m_textHP) {
+        m_textHP->SetValue(HasNumber() && m_brickData ? m_brickData->hp : 0);
+    }
+}
+
+void GameBrickView::OnColliderEnabled(bool enabled) {
+    if (m_collider) {
+        m_collider->SetEnabled(enabled);
+    }
+}
+
+float GameBrickView::lookAlpha() const {
+    return RestAlpha() * m_appearAlpha;
+}
+
+void GameBrickView::ApplyColors() {
+    const float alpha = lookAlpha();
+    if (m_spriteRenderBlock) {
+        m_spriteRenderBlock->color = Color(m_tint, m_tint, m_tint, alpha);
+    }
+    for (engine::SpriteRenderer* s : m_fadeSprites) {
+        if (s) {
+            s->color = Color(s->color.r, s->color.g, s->color.b, alpha);
+        }
+    }
+    if (m_textHP) {
+        m_textHP->SetColor(NumberColor());
+        m_textHP->SetAlpha(alpha);
+    }
+}
+
+void GameBrickView::ReshapeCollider(const std::function<void()>& change) {
+    if (!m_collider) {
+        return;
+    }
+    const bool enabled = m_collider->enabled();
+    m_collider->SetEnabled(false);
+    change();
+    m_collider->SetEnabled(enabled);
+}
+
+void GameBrickView::PlacePictures(Vector3 centre, Vector2 size, float degrees) {
+    const Vector3 turn{0.0f, 0.0f, degrees};
+    if (m_spriteRenderBlock) {
+        m_spriteRenderBlock->size = size;
+        m_spriteRenderBlock->node()->SetLocalPosition({centre.x, centre.y, 0.0f});
+        m_spriteRenderBlock->node()->SetLocalEulerAngles(turn);
+    }
+    if (m_spriteCollisionEffectFront) {
+        m_spriteCollisionEffectFront->size = size;
+        m_spriteCollisionEffectFront->node()->SetLocalPosition({centre.x, centre.y, kDepthFlash});
+        m_spriteCollisionEffectFront->node()->SetLocalEulerAngles(turn);
+    }
+    if (m_objEffectSplash) {
+        m_objEffectSplash->SetLocalPosition({centre.x, centre.y, kDepthSplash});
+        m_objEffectSplash->SetLocalEulerAngles(turn);
+    }
+    if (m_spriteSplashEffect) {
+        m_spriteSplashEffect->size = size;
+    }
+}
+
+void GameBrickView::SetSplashOutline(const std::vector<Vector2>& points, int width, int height) {
+    if (m_splashLightningEffect) {
+        m_splashLightningEffect->SetData(points, width, height);
+    }
+}
+
+std::vector<Vector2> GameBrickView::Outline(BRICK_SHAPE shape, BRICK_ROTATION_TYPE rotation) {
+    if (const BrickShapeData* data = Data::Brick::GetBrickShapeData(shape, rotation);
+        data && data->arrayPoints.size() >= 3) {
+        return data->arrayPoints;
+    }
+    static std::set<std::pair<int, int>> logged;
+    if (logged.insert({static_cast<int>(shape), static_cast<int>(rotation)}).second) {
+        engine::Log::Warning("brick views: no outline for shape " + std::to_string(static_cast<int>(shape)) +
+                             " rotation " + std::to_string(static_cast<int>(rotation)) +
+                             "; drawn as a square");
+    }
+    constexpr float h = ConstData::brickAreaSize * 0.5f;
+    return {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+}
+
+Vector3 GameBrickView::NumberPosition(BRICK_SHAPE shape, BRICK_ROTATION_TYPE rotation) {
+    if (const BrickHpPosiData* data = Data::Brick::GetBrickHpPosiData(shape, rotation)) {
+        return {data->posi.x, data->posi.y + kAnchorToCentre, kDepthNumber};
+    }
+    return {0.0f, kAnchorToCentre, kDepthNumber};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts and effects
+
+void GameBrickView::OnCollisionEnter(const engine::Collision& collision) {
+    if (const SoundHook& sound = Sound()) {
+        sound(Data::Ingame::enableSplash ? "brickImpact_useSkill" : "brickImpact");
+    }
+    OnBallContact(collision.layer());
+}
+
+void GameBrickView::CollisionEffect(bool isSplash) {
+    GameBrickItem::CollisionEffect(isSplash);
+    if (!node()->activeInHierarchy()) {
+        return;
+    }
+    if (HasHitEffect() && !m_routineHitEffect.IsRunning()) {
+        m_routineHitEffect = StartRoutine(HitFlash());
+    }
+    if (isSplash && HasSplashLook()) {
+        StopRoutine(m_routineSplash);
+        m_routineSplash = StartRoutine(SplashLook());
+    }
+}
+
+engine::Routine GameBrickView::HitFlash() {
+    if (m_textHP) {
+        StopRoutine(m_routineNumberPulse);
+        m_routineNumberPulse = StartRoutine(Util::Tween::TweenScalePingPong(
+            m_textHP->node(), kOne, {kNumberPulseScale, kNumberPulseScale, 1.0f}, kNumberPulseTime, false,
+            Util::EASING_TYPE::linear, nullptr));
+    }
+    engine::SpriteRenderer* flash = m_spriteCollisionEffectFront;
+    if (!flash) {
+        co_await engine::WaitForSeconds(kFlashHold + kFlashFade);
+        co_return;
+    }
+    flash->color = Color(1.0f, 1.0f, 1.0f, kFlashAlpha);
+    flash->node()->SetActive(true);
+    co_await engine::WaitForSeconds(kFlashHold);
+    // Owned by this view: it stops with the view's node, so the sprite outlives it.
+    co_await Util::Tween::TweenFloat(kFlashAlpha, 0.0f, kFlashFade, false, Util::EASING_TYPE::linear, nullptr,
+                                     [flash](float a) { flash->color = Color(1.0f, 1.0f, 1.0f, a); });
+    flash->node()->SetActive(false);
+}
+
+void GameBrickView::ShowSplash(bool show) {
+    const bool picture = show && m_spriteSplashEffect && !m_spriteSplashEffect->sprite.empty();
+    SetNodeActive(m_objEffectSplash, picture);
+    if (m_splashLightningEffect) {
+        m_splashLightningEffect->node()->SetActive(show);
+    }
+}
+
+bool GameBrickView::isSplashShown() const {
+    return (m_objEffectSplash && m_objEffectSplash->activeSelf()) ||
+           (m_splashLightningEffect && m_splashLightningEffect->node()->activeSelf());
+}
+
+engine::Routine GameBrickView::SplashLook() {
+    ShowSplash(true);
+    co_await engine::WaitForSeconds(kSplashTime);
+    ShowSplash(false);
+}
+
+void GameBrickView::SetNextRound() {
+    GameBrickItem::SetNextRound();
+    StartSquash();
+}
+
+void GameBrickView::StartSquash() {
+    StopRoutine(m_routineSquash);
+    Node* root = m_transRoot;
+    if (!root || !node()->activeInHierarchy()) {
+        return;
+    }
+    m_routineSquash = StartRoutine(Util::Tween::TweenFloat(
+        0.0f, 1.0f, kSquashTime, kSquashDelay, false, Util::EASING_TYPE::linear,
+        [root] { root->SetLocalScale(kOne); },
+        [this, root](float t) {
+            const Vector3 s = root->localScale();
+            root->SetLocalScale({s.x, m_curveMoveDown.Evaluate(t), s.z});
+        }));
+}
+
+void GameBrickView::AppearNewBlock() {
+    GameBrickItem::AppearNewBlock();
+    StopRoutine(m_routineAppear);
+    m_appearAlpha = 0.0f;
+    ApplyColors();
+    if (!node()->activeInHierarchy()) {
+        m_appearAlpha = 1.0f;
+        ApplyColors();
+        return;
+    }
+    m_routineAppear = StartRoutine(Util::Tween::TweenFloat(
+        0.0f, 1.0f, kAppearTime, false, Util::EASING_TYPE::linear, nullptr, [this](float a) {
+            m_appearAlpha = a;
+            ApplyColors();
+        }));
+}
+
+void GameBrickView::EffectReduceHpItem() {
+    if (!HasHitEffect() || !m_transRoot || !node()->activeInHierarchy() || m_routineReduceHp.IsRunning()) {
+        return;
+    }
+    m_routineReduceHp = StartRoutine(Util::Tween::TweenScalePingPong(
+        m_transRoot, kOne, {1.12f, 1.12f, 1.0f}, kReduceHpTime, false, Util::EASING_TYPE::linear, nullptr));
+}
+
+void GameBrickView::ResetEffects() {
+    StopRoutine(m_routineHitEffect);
+    StopRoutine(m_routineNumberPulse);
+    StopRoutine(m_routineSplash);
+    StopRoutine(m_routineSquash);
+    StopRoutine(m_routineReduceHp);
+    if (m_transRoot) {
+        m_transRoot->SetLocalPosition({});
+        m_transRoot->SetLocalScale(kOne);
+    }
+    if (m_textHP) {
+        m_textHP->node()->SetLocalScale(kOne);
+    }
+    if (m_spriteCollisionEffectFront) {
+        m_spriteCollisionEffectFront->node()->SetActive(false);
+    }
+    ShowSplash(false);
+    m_tint = 1.0f;
+    ApplyColors();
+}
+
+void GameBrickView::OnEnable() {
+    ResetEffects();
+}
+
+void GameBrickView::OnDisable() {
+    // Its routines are already stopped here: a fade cut short leaves the view at rest.
+    StopRoutine(m_routineAppear);
+    m_appearAlpha = 1.0f;
+    ResetEffects();
+}
