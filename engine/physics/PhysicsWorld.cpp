@@ -524,6 +524,11 @@ void WorldAccess::RebuildCollider(Collider& c) {
         body->body->DestroyFixture(c.m_fixture);
         c.m_fixture = nullptr;
     }
+    // The shape is baked into body space: the body must first take its node's new place, or a
+    // node moved since the last step gets its shape at the old place.
+    if (!body->world->m_impl->world.IsLocked()) {
+        SyncAll(*body->world);
+    }
     BuildFixture(*body, c);
 }
 

@@ -161,3 +161,15 @@ TEST(PhysicsCircleCast, TriggersOnlyWhenAskedAndMovedBoxesAtOnce) {
     ASSERT_TRUE(up);
     EXPECT_NEAR(up->point.y, 4.75f, 1e-4f);
 }
+
+TEST(PhysicsCircleCast, ReshapeAfterAMoveBuildsTheShapeWhereTheNodeIs) {
+    Scene s;
+    Node* box = s.Box("box", {0.0f, 0.0f}, {1.0f, 1.0f}, "block");
+    s.w.Step();
+    box->SetLocalPosition({2.0f, 0.0f, 0.0f});
+    box->GetBehaviour<BoxCollider>()->SetSize({0.5f, 0.5f});
+    auto hit =
+        s.physics.CircleCast({-2.0f, 0.0f}, 0.1f, {1.0f, 0.0f}, 10.0f, PhysicsLayers::GetMask({"block"}));
+    ASSERT_TRUE(hit);
+    ExpectNear(hit->point, {1.75f, 0.0f});
+}
