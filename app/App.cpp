@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include "app/Sandbox.h"
+#include "app/Sim.h"
+#include "app/Startup.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -8,11 +10,16 @@
 #include "engine/core/SceneTree.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/io/DataDir.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "round/RoundHooks.h"
+#include "round/SceneGame.h"
+#include "round/SceneGameBoot.h"
+#include "round/SceneGameDemo.h"
 
 #include <CLI/CLI.hpp>
 
@@ -41,6 +48,10 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
 int RunGame(const AppOptions& options) {
     using namespace engine;
     Log::SetDevelopment(options.development);
+    Startup startup(options);
+    if (const int code = startup.CheckOptions(); code != 0) {
+        return code;
+    }
     if (!options.dataDir.empty()) {
         DataDir::Set(options.dataDir);
     }
@@ -51,10 +62,15 @@ int RunGame(const AppOptions& options) {
     Rng::Global().Seed(options.seed);
     SettingsStore::Instance().Open(DataDir::Path() / "settings.json");
     RegisterSandbox();
+    SceneGame::Register();
+    SceneGameDemo::Register();
+    RoundHooks::Set(RoundHooks::WithServices());
+    startup.Prepare();
 
+    // Without the start-up scenes the game starts straight in the game scene.
     const std::string sceneName = !options.scene.empty()           ? options.scene
                                   : Registry::HasScene(kBootScene) ? std::string(kBootScene)
-                                                                   : std::string("SceneSandbox");
+                                                                   : std::string(SceneGame::SceneName);
     if (!Registry::HasScene(sceneName)) {
         Log::Error("no scene named \"" + sceneName + "\"");
         return 2;
@@ -79,9 +95,11 @@ int RunGame(const AppOptions& options) {
         SceneTree tree;
         FrameLoop loop(tree);
         platform.Attach(loop);
+        const auto physics = SceneGameBoot::AttachPhysics(tree, loop);
         Renderer renderer(*platform.device());
         renderer.Attach(loop, tree);
         ui::UiSystem::Attach(loop, tree);
+        startup.Attach(loop, tree, platform);
         if (!options.screenshot.empty() && !platform.isOffscreen()) {
             platform.device()->SetCaptureFrames(true);
         }
@@ -106,6 +124,7 @@ int RunGame(const AppOptions& options) {
                 Platform::Sleep(budget - (Platform::MonotonicSeconds() - now) - 0.001);
             }
         }
+        startup.Finish();
         if (!options.screenshot.empty()) {
             Bitmap shot = platform.device()->ReadPixels();
             if (!shot.SavePng(options.screenshot)) {
@@ -139,12 +158,21 @@ int RunApp(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_flag("--dev", o.development, "Development run: diagnostic log lines");
     app.add_option("--scene", o.scene, "Development: start in this scene (e.g. SceneSandbox)");
+    app.add_flag("--test-stage", o.testStage,
+                 "Development: levels before --test-open-stage count as cleared with 3 stars");
+    app.add_option("--test-open-stage", o.testOpenStage,
+                   "Development: the open level with --test-stage (from 1)");
+    SimOptions simOptions;
+    CLI::App* sim = AddSimCommand(app, simOptions);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
+    }
+    if (sim->parsed()) {
+        return RunSim(simOptions);
     }
     if (!window.empty() && !ParseWindow(window, o.windowWidth, o.windowHeight)) {
         std::fprintf(stderr, "plinkora: --window wants WIDTHxHEIGHT, e.g. 450x975 (got \"%s\")\n",

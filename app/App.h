@@ -22,6 +22,9 @@ struct AppOptions {
     std::string screenshot;
     std::string scene;  // dev: start in this registered scene instead of the boot scene
     bool development = false;
+    // dev: levels before testOpenStage cleared with 3 stars, that level open, later ones closed
+    bool testStage = false;
+    int testOpenStage = 1;
 };
 
 // Parses the command line and runs the game or a subcommand; returns the process exit code.

@@ -1,0 +1,131 @@
+#include "app/Sim.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/DataDir.h"
+#include "engine/io/SettingsStore.h"
+#include "round/SceneGameSim.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace plinkora {
+namespace {
+
+constexpr const char* kScriptHelp = R"(Script: one JSON object.
+  "level": N            the level to play, or
+  "map": "FILE"         a map file (relative to the script); it counts as "level" if given, else as
+                        the map's "l"
+  "seed": N             seed of the game's random source (required)
+  "fixedDt": S          frame time in seconds (default 1/60)
+  "maxTurns": N         shots before the run ends as TIMEOUT (default 100)
+  "actions": [...]      in order, each one object:
+     {"shoot":[x,y]}            release at a world point (a release below y = -5 shoots nothing)
+     {"shootAngle":deg}         release at deg degrees above the horizontal from the launch point
+     {"retrieveAfter":s}        during the next shot, retrieve the balls after s seconds
+     {"undoAfter":s}            during the next shot, undo it after s seconds (costs 100 gems)
+     {"useItem":"ADD_BALL"|"REMOVE_LASTLINE"}
+     {"splash":true}            the splash shot (full energy, or the level's ad offer)
+     {"continue":"gems"|"ad"|"decline"}   answers the next continue offer
+     {"gems":n}                 sets the gem balance
+  When the actions run out the runner shoots straight up until the level ends or maxTurns shots
+  were made; a loss with no "continue" action next is declined and ends the run.
+Trace on stdout, one JSON object per line: {"event":"state",...} at every state change,
+{"event":"grid","rows":[...]} (row 0 first) after every CHECK, {"event":"end","result":
+"CLEAR"|"DIE"|"TIMEOUT","score":s,"stars":n,"turns":t} at the end. The same script gives the
+same bytes. A bad script or map: one line on stderr and exit code 2.)";
+
+// A fresh folder under the system's temporary folder, removed when the run ends.
+struct ScratchDir {
+    ScratchDir() {
+        std::error_code ec;
+        const auto base = std::filesystem::temp_directory_path(ec);
+        std::random_device device;
+        for (int attempt = 0; attempt < 16 && path.empty(); ++attempt) {
+            const auto candidate = base / ("plinkora-sim-" + std::to_string(device()));
+            if (std::filesystem::create_directory(candidate, ec)) {
+                path = candidate;
+            }
+        }
+    }
+    ~ScratchDir() {
+        if (!path.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::filesystem::path path;
+};
+
+}  // namespace
+
+CLI::App* AddSimCommand(CLI::App& app, SimOptions& options) {
+    CLI::App* sim = app.add_subcommand("sim", "Play a level from a script and print a JSON trace");
+    sim->add_option("--script", options.script, "The scenario script (JSON)")->required();
+    sim->add_option("--data-dir", options.dataDir,
+                    "Folder for the save the run starts from and writes (default: a fresh, temporary one)");
+    sim->footer(kScriptHelp);
+    return sim;
+}
+
+int RunSim(const SimOptions& options) {
+    // The trace is the output; only warnings and errors go to stderr.
+    engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Warning || level == engine::LogLevel::Error) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+        }
+    });
+
+    const std::filesystem::path scriptPath = options.script;
+    std::ifstream in(scriptPath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "plinkora sim: %s: cannot be read\n", options.script.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto script = SceneGameSim::Parse(text.str(), scriptPath, error);
+    if (!script) {
+        std::fprintf(stderr, "plinkora sim: %s\n", error.c_str());
+        return 2;
+    }
+
+    // Without a data folder the run starts from a new player and leaves nothing behind.
+    ScratchDir scratch;
+    if (!options.dataDir.empty()) {
+        engine::DataDir::Set(options.dataDir);
+    } else if (!scratch.path.empty()) {
+        engine::DataDir::Set(scratch.path);
+    } else {
+        std::fprintf(stderr, "plinkora sim: no temporary folder can be made; give --data-dir\n");
+        return 1;
+    }
+    if (!engine::DataDir::Ensure()) {
+        std::fprintf(stderr, "plinkora sim: cannot use the data folder %s\n",
+                     engine::DataDir::Path().c_str());
+        return 1;
+    }
+    engine::SettingsStore::Instance().Open(engine::DataDir::Path() / "settings.json");
+
+    std::ostringstream trace;
+    if (!SceneGameSim::Run(*script, trace, error)) {
+        std::fprintf(stderr, "plinkora sim: %s: %s\n", options.script.c_str(), error.c_str());
+        return 2;
+    }
+    std::cout << trace.str();
+    std::cout.flush();
+    engine::SettingsStore::Instance().Flush();
+    return 0;
+}
+
+}  // namespace plinkora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace plinkora {
+
+struct SimOptions {
+    std::string script;
+    std::string dataDir;  // empty: a fresh folder that is removed afterwards
+};
+
+// Adds the "sim" subcommand (with its help text) to the command line, filling `options`.
+CLI::App* AddSimCommand(CLI::App& app, SimOptions& options);
+
+// Plays the script and prints the trace on stdout. Exit code: 0 when the level was played, 2 for
+// a bad script or map (one line on stderr), 1 when the data folder cannot be used.
+int RunSim(const SimOptions& options);
+
+}  // namespace plinkora

@@ -1,0 +1,216 @@
+#include "app/Startup.h"
+
+#include "app/App.h"
+#include "app/Main.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneTree.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "progress/ControllerInit.h"
+#include "progress/ControllerUser.h"
+#include "progress/ProgressHooks.h"
+#include "round/IngameData.h"
+#include "round/RoundHooks.h"
+#include "round/RoundPopups.h"
+#include "round/SceneGame.h"
+#include "round/SceneGameBoot.h"
+#include "save/Save.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/DesktopShell.h"
+#include "services/GameServiceManager.h"
+#include "services/NativeManager.h"
+#include "ui/EventSystemDragModifier.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslateManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIPopupExclamation.h"
+#include "ui/UIPopupNotice.h"
+#include "ui/UISoundHook.h"
+#include "ui/scenes/SceneGameUI.h"
+#include "ui/scenes/SceneIntro.h"
+#include "ui/scenes/SceneTerm.h"
+#include "ui/scenes/SceneTitle.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace plinkora {
+namespace {
+
+volatile std::sig_atomic_t g_terminate = 0;
+
+extern "C" void OnTerminateSignal(int) {
+    g_terminate = 1;
+}
+
+// The services' clipboard and browser calls, over the window layer.
+class PlatformShell : public IDesktopShell {
+public:
+    explicit PlatformShell(engine::Platform& platform) : m_platform(platform) {}
+    bool SetClipboardText(std::string_view text) override { return m_platform.SetClipboardText(text); }
+    bool OpenUrl(std::string_view url) override { return m_platform.OpenUrl(url); }
+
+private:
+    engine::Platform& m_platform;
+};
+
+template <class F>
+auto WithSound(F&& f) {
+    return [f = std::forward<F>(f)](auto... args) {
+        if (SoundManager* sound = SoundManager::Instance()) {
+            f(*sound, args...);
+        }
+    };
+}
+
+}  // namespace
+
+Startup::Startup(const AppOptions& options) : m_options(options) {}
+
+Startup::~Startup() = default;
+
+int Startup::CheckOptions() {
+    if (!NativeManager::SetLanguageOverride(m_options.lang)) {
+        std::fprintf(stderr,
+                     "plinkora: --lang wants a language code of 2 or 3 letters, e.g. EN (got \"%s\")\n",
+                     m_options.lang.c_str());
+        return 2;
+    }
+    if (!NativeManager::SetCountryOverride(m_options.country)) {
+        std::fprintf(stderr, "plinkora: --country wants a country code of 2 letters, e.g. KR (got \"%s\")\n",
+                     m_options.country.c_str());
+        return 2;
+    }
+    if (m_options.testOpenStage < 1) {
+        std::fprintf(stderr, "plinkora: --test-open-stage wants a level number from 1 (got %d)\n",
+                     m_options.testOpenStage);
+        return 2;
+    }
+    return 0;
+}
+
+void Startup::Prepare() {
+    SceneIntro::developmentSettings = SceneIntroSettings{m_options.testStage, m_options.testOpenStage};
+    InstallHooks();
+    RegisterScenes();
+}
+
+void Startup::InstallHooks() {
+    ProgressHooks hooks;
+    hooks.setMuteSFX = WithSound([](SoundManager& s, bool isMute) { s.SetMuteSFX(isMute); });
+    hooks.setMuteBGM = WithSound([](SoundManager& s, bool isMute) { s.SetMuteBGM(isMute); });
+    hooks.setLanguageData = [](LANGUAGE_TYPE language) {
+        TranslateManager::Instance().SetLanguageData(language);
+    };
+    hooks.setChangeFont = [](bool isEnable) { TranslateManager::Instance().SetChangeFont(isEnable); };
+    hooks.deviceCountry = [] { return NativeManager::GetCountryCode(); };
+    hooks.reportAchievement = [](const std::string& id) {
+        GameServiceManager::Instance().ReportAchievemnet(id);
+    };
+    hooks.reportLeaderboard = [](std::int64_t score, const std::string& id) {
+        GameServiceManager::Instance().ReportLeaderboard(score, id);
+    };
+    hooks.analyticsLevelComplete = [](int level) { AnalyticsManager::Instance().LevelComplete(level); };
+    hooks.analyticsGetItem = [](ITEM_TYPE type, int count) {
+        AnalyticsManager::Instance().GetItem(type, count);
+    };
+    hooks.analyticsUseItem = [](ITEM_TYPE type, int count) {
+        AnalyticsManager::Instance().UseItem(type, count);
+    };
+    hooks.analyticsUseGem = [](const std::string& key) { AnalyticsManager::Instance().UseGem(key); };
+    ProgressHooks::Set(std::move(hooks));
+
+    IngameHooks ingame = Controller::ProgressIngameHooks();
+    ingame.analyticsEquipStartItem = [](int level, START_ITEM_TYPE type) {
+        AnalyticsManager::Instance().EquipStartItem(level, type);
+    };
+    ingame.analyticsUseStartItem = [](int level, const std::vector<START_ITEM_TYPE>& list) {
+        AnalyticsManager::Instance().UseStartItem(level, list);
+    };
+    Controller::Ingame::SetHooks(std::move(ingame));
+
+    // A new settings record takes the device language; the localisation asks the same source.
+    Save::SetDeviceLanguageSource([] { return NativeManager::GetLanguageCode(); });
+    TranslateManager::SetDeviceLanguageSource([] { return NativeManager::GetLanguageCode(); });
+    AdManager::SetSystemPauseHook([](bool isPause) { Controller::User::SystemPause(isPause); });
+    UISoundHook::playEffect =
+        WithSound([](SoundManager& s, std::string_view name) { s.PlayEffectSound(name); });
+    UISoundHook::InstallButtonSound();
+
+    RoundHooks round = RoundHooks::WithServices();
+    round.playEffectSound =
+        WithSound([](SoundManager& s, std::string_view name) { s.PlayEffectSound(name); });
+    round.stopBGM = WithSound([](SoundManager& s) { s.PlayBGM(SoundManager::SOUND_BGM_TYPE::NONE); });
+    round.changeBGMVolume = WithSound([](SoundManager& s, float volume) { s.ChangeBGMVolume(volume); });
+    RoundHooks::Set(std::move(round));
+    RoundPopups::BindClass<UIPopupExclamation>(ROUND_POPUP::UIPopupExclamation);
+}
+
+void Startup::RegisterScenes() {
+    UIManager::RegisterDefaults();
+    UIPopupNotice::RegisterTemplate();
+    UIPopupExclamation::RegisterTemplate();
+    SceneIntro::Register();
+    SceneTerm::Register();
+    SceneTitle::Register();
+    SceneGame::Register();
+    SceneGameUI::HookScene();
+}
+
+void Startup::Attach(engine::FrameLoop& loop, engine::SceneTree& tree, engine::Platform& platform) {
+    m_platform = &platform;
+    // The game scene's physics: the project's layers and its fixed step ("Settings/physics"),
+    // unless the app made the world already.
+    if (!engine::PhysicsWorld::Of(&tree)) {
+        m_physics = SceneGameBoot::AttachPhysics(tree, loop);
+    }
+    AdManager::Attach(loop);
+    if (!m_options.headless) {
+        DesktopShell::Install(std::make_unique<PlatformShell>(platform));
+    }
+    Main* main = Main::Create(tree, platform);
+    main->node()->AddBehaviour<EventSystemDragModifier>();
+    m_main = main;
+
+    InstallSignalHandlers();
+    loop.AddInputHook([&platform] {
+        if (TerminationRequested()) {
+            ClearTerminationRequest();
+            engine::Log::Info("asked to end: saving and quitting");
+            platform.RequestQuit();
+        }
+    });
+}
+
+void Startup::Finish() {
+    if (m_platform && !m_platform->quitRequested()) {
+        m_platform->RequestQuit();  // the end of a run is a quit like any other
+    }
+    m_physics.reset();
+}
+
+Main* Startup::main() const {
+    return m_main.Get();
+}
+
+void Startup::InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;  // a second signal is not caught: it ends the process at once
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool Startup::TerminationRequested() {
+    return g_terminate != 0;
+}
+
+void Startup::ClearTerminationRequest() {
+    g_terminate = 0;
+}
+
+}  // namespace plinkora

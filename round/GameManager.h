@@ -1,0 +1,148 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/time/Routine.h"
+#include "field/FieldHost.h"
+#include "field/FieldRecords.h"
+#include "round/GameState.h"
+#include "round/RoundPopups.h"
+
+#include <memory>
+#include <string_view>
+
+namespace engine {
+class Node;
+}
+
+class GameBallManager;
+class GameBrickManager;
+class RoundEffects;
+class TouchManager;
+struct ItemData;
+
+// The round state machine: one level attempt, from the first appearance of the bricks to the
+// result. The state lives in Data::Ingame::m_state and changes only through
+// Controller::Ingame::ChangeState, whose event runs the new state's entry action here at once; an
+// entry either finishes (often by changing the state again, nested) or starts a sequence that
+// runs over several frames and changes the state when it ends.
+//
+// A turn: READY -> (release at y >= -5) SHOT -> (every ball home) NEXT_ROUND -> (field moved
+// down) CHECK -> READY, or CLEAR / DIE. CLEAR is final within the scene.
+//
+// Scene set-up: set the collaborators, then activate the node; activation subscribes to the
+// state event, hands the touch callbacks to the touch surface and sets INIT. Also the field's host.
+class GameManager : public engine::Behaviour, public FieldHost {
+public:
+    // --- Set in the scene ----------------------------------------------------------------------
+    GameBallManager* m_ballManager = nullptr;
+    GameBrickManager* m_brickManager = nullptr;
+    // Null: effects land at once (NullRoundEffects).
+    RoundEffects* m_effectManager = nullptr;
+    TouchManager* m_touchManager = nullptr;
+    engine::Node* m_objSpeedUp = nullptr;            // the speed-up notice
+    engine::Node* m_objRetrieveBallGuide = nullptr;  // pointer to the retrieve button
+    engine::Node* m_objAimGuide = nullptr;           // the aiming hand of level 1
+    engine::Node* m_objAlertDie = nullptr;           // danger marker: bricks one row above the bottom
+
+    // World y of the bottom of the valid aiming area: a release below it shoots nothing.
+    static constexpr float kAimBottomY = -5.0f;
+    static constexpr float kSpeedUpTime = 5.0f;         // seconds after the shot
+    static constexpr float kRetrieveGuideTime = 10.0f;  // seconds after the speed-up
+    static constexpr float kLaserSoundGap = 0.1f;       // real seconds between laser-touch sounds
+    static constexpr int kExclamationCombo = 20;        // more bricks than this in a turn: praise
+    static constexpr float kKeyNextRoundDelay = 1.0f;   // seconds from a key brick to the next round
+    static constexpr float kRandom360Speed = 180.0f;    // degrees per second
+    static constexpr float kRandom90Speed = 90.0f;      // degrees per second
+    static constexpr float kRandom90Limit = 45.0f;      // degrees either side
+
+    // --- The state event -----------------------------------------------------------------------
+    // Runs the entry action of Data::Ingame::m_state.
+    void ChangeGameState();
+
+    // --- Touch (world points of the finger) ----------------------------------------------------
+    void OnPointDown(engine::Vector3 posi);
+    void OnDrag(engine::Vector3 posi);
+    void OnPointUp(engine::Vector3 posi);
+
+    // --- Field and balls -----------------------------------------------------------------------
+    void OnAllBallArrived();
+    void OnExplosionBrick(const std::shared_ptr<BaseBrickData>& brickData, bool isForce);
+    void OnCollisionBuff(const std::shared_ptr<GameBuffData>& buffData);
+
+    // --- HUD commands --------------------------------------------------------------------------
+    // Retrieve button: the balls come home at once. Only while they fly (SHOT).
+    bool RetrieveBall();
+    // Item button. True when the item was applied; a refusal is silent, an item not owned opens
+    // the item shop.
+    bool UseItem(const ItemData& itemData);
+    // Undo of the shot in progress (the caller has charged for it). Only in SHOT; false otherwise.
+    bool RestoreStage();
+    void ShowAdsAddBall();
+    void CloseTutorailPopup();
+
+    // --- What the continue and result popups do with the round ---------------------------------
+    // Gem continue: false (nothing changed) when the balance is short. Otherwise the price is
+    // taken, the popup closes and the state goes to RETRY.
+    bool ContinueByGems();
+    // Ad continue after a watched ad: false when the ad continue was used. The state goes to
+    // RETRY one second later.
+    bool ContinueByAds();
+    // Declined, or the countdown ran out: the result popup.
+    void DeclineContinue();
+    // The result popup closed: the field is released, the level moves on for `isNext`, and the
+    // next attempt starts.
+    void CloseResult(bool isNext);
+
+    // --- FieldHost -----------------------------------------------------------------------------
+    GAME_STATE GetState() const override;
+    void SetStateCheck() override;
+    void PlayEffectSound(std::string_view name) override;
+
+    // --- State, for tests and tools ------------------------------------------------------------
+    bool isUpRandom90() const { return m_isUpRandom90; }
+    bool isSpeedUpTimerRunning() const { return m_timerSpeedUp.IsRunning(); }
+    bool isRetrieveGuideTimerRunning() const { return m_timerRetrieveBallGuide.IsRunning(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    RoundEffects& Effects() const;
+    void OpenPopup(ROUND_POPUP popup, RoundPopupRequest request = {});
+    void SetObjectActive(engine::Node* node, bool isActive) const;
+    void ChangeAim(float dt);
+
+    void First();
+    void Ready();
+    void CheckGuidePopup();
+    void CheckTutorialSplash();
+    void UseStartItem(START_ITEM_TYPE type);
+    void ApplyItem(const ItemData& itemData, bool isFreeItem);
+    void CheckBigBomb(const std::shared_ptr<BaseBrickData>& brickData);
+    void CheckEvent(const std::shared_ptr<BaseBrickData>& brickData);
+    void CheckOpenBallAndMusic();
+    void StopTimerSpeedUp();
+    void Shake(float power, float time);
+    void Release();
+
+    engine::Routine FirstEffect();
+    engine::Routine SetNextRound();
+    engine::Routine WaitEffect();
+    engine::Routine UseItemSequence();
+    engine::Routine Retry();
+    engine::Routine Die();
+    engine::Routine Clear();
+    engine::Routine ContinueAfterAds();
+    engine::Routine TimerSpeedUp();
+    engine::Routine TimerRetrieveBallGuide();
+
+    engine::Event::Token m_stateToken = 0;
+    engine::RoutineHandle m_timerSpeedUp;
+    engine::RoutineHandle m_timerRetrieveBallGuide;
+    bool m_isUpRandom90 = true;
+    double m_lastPlayLaserSound = -1.0e9;  // real seconds since start-up
+    int m_scoreAtShot = 0;                 // the undo takes back what the shot scored
+};

@@ -1,0 +1,6 @@
+#include "round/RoundEffects.h"
+
+NullRoundEffects& NullRoundEffects::Instance() {
+    static NullRoundEffects effects;
+    return effects;
+}

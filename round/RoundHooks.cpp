@@ -1,0 +1,94 @@
+#include "round/RoundHooks.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneTree.h"
+#include "progress/ControllerItem.h"
+#include "progress/ControllerLevel.h"
+#include "progress/ControllerUser.h"
+#include "round/IngameData.h"
+#include "services/AnalyticsManager.h"
+#include "tables/DataLoad.h"
+#include "ui/SoundManager.h"
+#include "ui/UIManager.h"
+#include "ui/UISoundHook.h"
+
+namespace {
+
+RoundHooks& Current() {
+    static RoundHooks hooks = RoundHooks::Defaults();
+    return hooks;
+}
+
+}  // namespace
+
+RoundHooks RoundHooks::Defaults() {
+    RoundHooks hooks;
+    hooks.clearLevel = [] { Controller::Level::ClearLevel(); };
+    hooks.setEnableAdsSplash = [](bool isEnable) { Controller::Level::SetEnableAdsSplash(isEnable); };
+    hooks.addGem = [](int gem) { Controller::User::AddGem(gem); };
+    hooks.gemBalance = [] {
+        const auto& save = Data::User::userData.saveData;
+        return save ? save->gem : 0;
+    };
+    hooks.useItem = [](ITEM_TYPE type, int count) { Controller::Item::UseItem(type, count); };
+    hooks.isShowSplashTutorial = [] {
+        const auto& local = Data::User::userData.saveLocalData;
+        return !local || local->isShowSplashTutorial;
+    };
+    hooks.setShowSplashTutorial = [] {
+        if (const auto& local = Data::User::userData.saveLocalData) {
+            local->isShowSplashTutorial = true;
+        }
+    };
+    hooks.playEffectSound = [](std::string_view name) { UISoundHook::PlayEffect(name); };
+    hooks.startNextAttempt = [] {
+        if (!Controller::Ingame::InitData()) {
+            engine::Log::Error(
+                engine::Format("level {0} cannot be played; the game scene stays", Data::Ingame::level));
+            return;
+        }
+        if (UIManager* ui = UIManager::Instance()) {
+            ui->SetScene(SceneClass{"SceneGame"}, true);
+        } else if (engine::SceneTree* tree = engine::SceneTree::Current()) {
+            tree->LoadScene("SceneGame");
+        }
+    };
+    return hooks;
+}
+
+RoundHooks RoundHooks::WithServices() {
+    RoundHooks hooks = Defaults();
+    hooks.analyticsLevelStart = [](int level) { AnalyticsManager::Instance().LevelStart(level); };
+    hooks.analyticsLevelFail = [](int level) { AnalyticsManager::Instance().LevelFail(level); };
+    hooks.analyticsSendStageGem = [] { AnalyticsManager::Instance().SendStageGem(); };
+    hooks.analyticsAddStageGem = [](int gem) { AnalyticsManager::Instance().AddStageGem(gem); };
+    hooks.analyticsUseTutorialItem = [](int level, int itemIndex) {
+        AnalyticsManager::Instance().UseTutorialItem(level, itemIndex);
+    };
+    hooks.analyticsUseGem = [](const std::string& key) { AnalyticsManager::Instance().UseGem(key); };
+    // The music belongs to the sound manager once it runs; until then there is none to change.
+    hooks.stopBGM = [] {
+        if (SoundManager::HasInstance()) {
+            SoundManager::Instance()->PlayBGM(SoundManager::SOUND_BGM_TYPE::NONE);
+        }
+    };
+    hooks.changeBGMVolume = [](float volume) {
+        if (SoundManager::HasInstance()) {
+            SoundManager::Instance()->ChangeBGMVolume(volume);
+        }
+    };
+    return hooks;
+}
+
+RoundHooks& RoundHooks::Get() {
+    return Current();
+}
+
+void RoundHooks::Set(RoundHooks hooks) {
+    Current() = std::move(hooks);
+}
+
+void RoundHooks::Reset() {
+    Current() = Defaults();
+}

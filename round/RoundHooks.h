@@ -1,0 +1,56 @@
+#pragma once
+
+#include "tables/TableEnums.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// What the round reaches in the layers built after it: progress and gems, items, the tutorial
+// flag, sound, music, analytics, and what follows a closed result. Every hook may be empty: an
+// empty one is skipped (a query then answers as noted). Defaults() wires the progression layer
+// and the UI sound hook; the scene adds the services it has.
+struct RoundHooks {
+    // Progress: record the clear of Data::Ingame::level (stars, unlocks, save).
+    std::function<void()> clearLevel;
+    // The level's rewarded splash offer.
+    std::function<void(bool isEnable)> setEnableAdsSplash;
+    // Gem balance += gem (negative spends).
+    std::function<void(int gem)> addGem;
+    // Gem balance; empty answers 0.
+    std::function<int()> gemBalance;
+    // Takes `count` of an in-game item from the inventory.
+    std::function<void(ITEM_TYPE type, int count)> useItem;
+    // The once-per-installation splash tutorial flag; empty reads as already shown.
+    std::function<bool()> isShowSplashTutorial;
+    std::function<void()> setShowSplashTutorial;
+
+    // Sound: one effect by its name ("boom", "buffTouch"); the music paused (PlayBGM(NONE)); the
+    // music volume, 0..1.
+    std::function<void(std::string_view name)> playEffectSound;
+    std::function<void()> stopBGM;
+    std::function<void(float volume)> changeBGMVolume;
+
+    // Analytics.
+    std::function<void(int level)> analyticsLevelStart;
+    std::function<void(int level)> analyticsLevelFail;
+    std::function<void()> analyticsSendStageGem;
+    std::function<void(int gem)> analyticsAddStageGem;
+    std::function<void(int level, int itemIndex)> analyticsUseTutorialItem;
+    std::function<void(const std::string& key)> analyticsUseGem;
+
+    // The result closed and the field is released: start the next attempt of Data::Ingame::level
+    // (already moved on for "next"). Default: rebuild the attempt and load the game scene again.
+    std::function<void()> startNextAttempt;
+
+    // Progression, gems, items and the UI sound hook; no analytics.
+    static RoundHooks Defaults();
+    // Defaults() plus the analytics manager (the played game; not tests or the scenario runner,
+    // which must leave no event files behind).
+    static RoundHooks WithServices();
+    // The hooks in use.
+    static RoundHooks& Get();
+    static void Set(RoundHooks hooks);
+    // Back to Defaults().
+    static void Reset();
+};
