@@ -8,14 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/core/SceneTree.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/io/DataDir.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiSystem.h"
+#include "field/MapValidator.h"
 #include "round/RoundHooks.h"
 #include "round/SceneGame.h"
 #include "round/SceneGameBoot.h"
@@ -24,6 +25,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace plinkora {
@@ -164,6 +166,11 @@ int RunApp(int argc, char** argv) {
                    "Development: the open level with --test-stage (from 1)");
     SimOptions simOptions;
     CLI::App* sim = AddSimCommand(app, simOptions);
+    CLI::App* levels = app.add_subcommand("levels", "Level maps: `levels validate [DIR]`");
+    CLI::App* validate = levels->add_subcommand("validate", "Check every map and the brick tables");
+    std::string levelsDir = PLINKORA_SOURCE_ASSETS;
+    validate->add_option("DIR", levelsDir, "Asset folder holding Table/ (default: the shipped assets)");
+    levels->require_subcommand(1);
 
     try {
         app.parse(argc, argv);
@@ -173,6 +180,9 @@ int RunApp(int argc, char** argv) {
     }
     if (sim->parsed()) {
         return RunSim(simOptions);
+    }
+    if (validate->parsed()) {
+        return ValidateLevels(levelsDir, std::cout) == 0 ? 0 : 1;
     }
     if (!window.empty() && !ParseWindow(window, o.windowWidth, o.windowHeight)) {
         std::fprintf(stderr, "plinkora: --window wants WIDTHxHEIGHT, e.g. 450x975 (got \"%s\")\n",
