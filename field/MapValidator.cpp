@@ -346,6 +346,33 @@ void CheckReach(const std::vector<MapBrick>& bricks, int width, int visibleRows,
 }
 }  // namespace
 
+bool MapValidator::ReadCellPoint(const Value& row, const std::string& file, const std::string& prefix,
+                                 const char* noun, int& type, int& rotation, float& x, float& y) {
+    auto add = [&](std::string field, std::string message) { Add(file, field, message); };
+    if (!CheckKeys(row,
+                   {{"type", Kind::Int}, {"rotation", Kind::Int}, {"x", Kind::Number}, {"y", Kind::Number}},
+                   prefix, add)) {
+        m_brickTablesReadable = false;
+        return false;
+    }
+    type = Int(row, "type");
+    rotation = Int(row, "rotation");
+    x = row["x"].get<float>();
+    y = row["y"].get<float>();
+    if (type < 0 || type >= kShapeCount) {
+        Add(file, prefix + ".type", engine::Format("{0} is not a brick shape 0..8", type));
+        return false;
+    }
+    if (rotation < 0 || rotation > 3) {
+        Add(file, prefix + ".rotation", engine::Format("{0} is not a rotation 0..3", rotation));
+        return false;
+    }
+    if (std::fabs(x) > kHalfCell + kTolerance || std::fabs(y) > kHalfCell + kTolerance) {
+        Add(file, prefix, engine::Format("{0} ({1}, {2}) lies outside the cell", noun, x, y));
+    }
+    return true;
+}
+
 void MapValidator::CheckBrickTables() {
     m_brickTablesChecked = true;
     m_brickTablesReadable = true;
@@ -407,28 +434,12 @@ void MapValidator::CheckBrickTables() {
         for (std::size_t i = 0; i < rows->size(); ++i) {
             const Value& row = (*rows)[i];
             const std::string prefix = engine::Format("[{0}]", i);
-            auto add = [&](std::string field, std::string message) { Add(shapeFile, field, message); };
-            if (!CheckKeys(
-                    row,
-                    {{"type", Kind::Int}, {"rotation", Kind::Int}, {"x", Kind::Number}, {"y", Kind::Number}},
-                    prefix, add)) {
-                m_brickTablesReadable = false;
+            int type = 0;
+            int rotation = 0;
+            float x = 0.0f;
+            float y = 0.0f;
+            if (!ReadCellPoint(row, shapeFile, prefix, "point", type, rotation, x, y)) {
                 continue;
-            }
-            const int type = Int(row, "type");
-            const int rotation = Int(row, "rotation");
-            const float x = row["x"].get<float>();
-            const float y = row["y"].get<float>();
-            if (type < 0 || type >= kShapeCount) {
-                Add(shapeFile, prefix + ".type", engine::Format("{0} is not a brick shape 0..8", type));
-                continue;
-            }
-            if (rotation < 0 || rotation > 3) {
-                Add(shapeFile, prefix + ".rotation", engine::Format("{0} is not a rotation 0..3", rotation));
-                continue;
-            }
-            if (std::fabs(x) > kHalfCell + kTolerance || std::fabs(y) > kHalfCell + kTolerance) {
-                Add(shapeFile, prefix, engine::Format("point ({0}, {1}) lies outside the cell", x, y));
             }
             outlines[{type, rotation}].emplace_back(x, y);
             firstRow.emplace(std::make_pair(type, rotation), i);
@@ -482,28 +493,12 @@ void MapValidator::CheckBrickTables() {
         for (std::size_t i = 0; i < rows->size(); ++i) {
             const Value& row = (*rows)[i];
             const std::string prefix = engine::Format("[{0}]", i);
-            auto add = [&](std::string field, std::string message) { Add(hpFile, field, message); };
-            if (!CheckKeys(
-                    row,
-                    {{"type", Kind::Int}, {"rotation", Kind::Int}, {"x", Kind::Number}, {"y", Kind::Number}},
-                    prefix, add)) {
-                m_brickTablesReadable = false;
+            int type = 0;
+            int rotation = 0;
+            float x = 0.0f;
+            float y = 0.0f;
+            if (!ReadCellPoint(row, hpFile, prefix, "position", type, rotation, x, y)) {
                 continue;
-            }
-            const int type = Int(row, "type");
-            const int rotation = Int(row, "rotation");
-            const float x = row["x"].get<float>();
-            const float y = row["y"].get<float>();
-            if (type < 0 || type >= kShapeCount) {
-                Add(hpFile, prefix + ".type", engine::Format("{0} is not a brick shape 0..8", type));
-                continue;
-            }
-            if (rotation < 0 || rotation > 3) {
-                Add(hpFile, prefix + ".rotation", engine::Format("{0} is not a rotation 0..3", rotation));
-                continue;
-            }
-            if (std::fabs(x) > kHalfCell + kTolerance || std::fabs(y) > kHalfCell + kTolerance) {
-                Add(hpFile, prefix, engine::Format("position ({0}, {1}) lies outside the cell", x, y));
             }
             m_hpPositions.insert({type, rotation});
         }
@@ -796,7 +791,8 @@ namespace {
 int MapFileLevel(std::string_view name) {
     constexpr std::string_view prefix = "level_";
     constexpr std::string_view suffix = ".json";
-    if (name.size() != prefix.size() + 4 + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
+    if (name.size() != prefix.size() + 4 + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix)) {
         return -1;
     }
     int level = 0;

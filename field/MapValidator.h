@@ -58,6 +58,9 @@ public:
 private:
     void Add(std::string_view file, std::string field, std::string message);
     std::optional<engine::json::Value> ReadArrayTable(const std::string& file);
+    // Reads one {type, rotation, x, y} row of the brick outline tables; false when it is unusable.
+    bool ReadCellPoint(const engine::json::Value& row, const std::string& file, const std::string& prefix,
+                       const char* noun, int& type, int& rotation, float& x, float& y);
 
     std::filesystem::path m_assetRoot;
     std::vector<MapProblem> m_problems;
