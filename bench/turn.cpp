@@ -23,20 +23,39 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <execinfo.h>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <unistd.h>
 
 // --- Counting allocator: every operator new of the process goes through here. --------------------
 
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long long> g_allocations{0};
+// PLINKORA_BENCH_TRACE_ALLOCS=N prints the call stacks of N counted allocations to stderr, after
+// PLINKORA_BENCH_TRACE_SKIP=M of them (resolve them with addr2line -C -f -i -e bench_turn).
+int g_traceLeft = 0;
+long long g_traceSkip = 0;
+
+void TraceAllocation() {
+    void* frames[12];
+    const int count = backtrace(frames, 12);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    write(STDERR_FILENO, "--\n", 3);
+}
 
 void* Allocate(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) {
         g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (g_traceLeft > 0 && g_traceSkip-- <= 0) {
+            --g_traceLeft;
+            g_counting = false;  // the trace itself must not count
+            TraceAllocation();
+            g_counting = true;
+        }
     }
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
@@ -136,6 +155,14 @@ void BM_WholeTurn(benchmark::State& state) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         }
     });
+    if (const char* trace = std::getenv("PLINKORA_BENCH_TRACE_ALLOCS")) {
+        void* warm[1];
+        backtrace(warm, 1);  // loads the unwinder before counting starts
+        g_traceLeft = std::atoi(trace);
+        if (const char* skip = std::getenv("PLINKORA_BENCH_TRACE_SKIP")) {
+            g_traceSkip = std::atoll(skip);
+        }
+    }
     const auto dir = std::filesystem::temp_directory_path() / "plinkora-bench-turn";
     std::filesystem::create_directories(dir);
     engine::DataDir::Set(dir);

@@ -768,6 +768,10 @@ engine::Routine GameManager::ContinueAfterAds() {
     if (D::m_state != GAME_STATE::DIE) {
         co_return;
     }
+    if (Hooks().analyticsShowRewardAds) {
+        Hooks().analyticsShowRewardAds(engine::Format("continue_{0}", D::level),
+                                       engine::Format("{0:D4}", D::level));
+    }
     Ctl::Continue(true);
     Ctl::ChangeState(GAME_STATE::RETRY);
 }

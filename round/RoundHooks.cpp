@@ -67,6 +67,9 @@ RoundHooks RoundHooks::WithServices() {
         AnalyticsManager::Instance().UseTutorialItem(level, itemIndex);
     };
     hooks.analyticsUseGem = [](const std::string& key) { AnalyticsManager::Instance().UseGem(key); };
+    hooks.analyticsShowRewardAds = [](const std::string& key, const std::string& value) {
+        AnalyticsManager::Instance().ShowRewardAds(key, value);
+    };
     // The music belongs to the sound manager once it runs; until then there is none to change.
     hooks.stopBGM = [] {
         if (SoundManager::HasInstance()) {

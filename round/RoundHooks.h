@@ -38,6 +38,7 @@ struct RoundHooks {
     std::function<void(int gem)> analyticsAddStageGem;
     std::function<void(int level, int itemIndex)> analyticsUseTutorialItem;
     std::function<void(const std::string& key)> analyticsUseGem;
+    std::function<void(const std::string& key, const std::string& value)> analyticsShowRewardAds;
 
     // The result closed and the field is released: start the next attempt of Data::Ingame::level
     // (already moved on for "next"). Default: rebuild the attempt and load the game scene again.

@@ -8,7 +8,29 @@
 #include "round/IngameData.h"
 #include "ui/TranslateManager.h"
 
+#include <charconv>
+#include <string>
+
 namespace {
+
+// "12,345" into `out`, reusing its storage: the score changes with every brick.
+void FormatScore(int score, std::string& out) {
+    char digits[16];
+    auto [end, ec] =
+        std::to_chars(digits, digits + sizeof(digits), score < 0 ? -static_cast<long long>(score) : score);
+    (void)ec;
+    const int count = static_cast<int>(end - digits);
+    out.clear();
+    if (score < 0) {
+        out.push_back('-');
+    }
+    for (int k = 0; k < count; ++k) {
+        if (k > 0 && (count - k) % 3 == 0) {
+            out.push_back(',');
+        }
+        out.push_back(digits[k]);
+    }
+}
 
 engine::TextRenderer* Label(engine::SceneTree& tree, engine::Node* parent, const char* name,
                             engine::Vector3 at, float size, engine::Color color) {
@@ -59,7 +81,7 @@ void SceneGameHud::Refresh() {
     const int score = Data::Ingame::score;
     if (m_textScore && score != m_shownScore) {
         m_shownScore = score;
-        m_textScore->text = engine::Format("{0:N0}", score);
+        FormatScore(score, m_textScore->text);
     }
 }
 

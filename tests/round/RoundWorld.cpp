@@ -6,12 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
-#include "field/GameBrickItem.h"
 #include "field/TableMap.h"
 #include "round/GameManager.h"
 #include "round/IngameData.h"
@@ -21,31 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-// A brick with a real box collider, for as long as the drawn brick views are not registered.
-struct StandInBrick : GameBrickItem {
-    void OnCollisionEnter(const engine::Collision& c) override { OnBallContact(c.layer()); }
-};
-
-void RegisterStandInBricks() {
-    if (engine::Registry::HasTemplate("GameSquareBrick")) {
-        return;
-    }
-    for (const char* name :
-         {"GameSquareBrick", "GameBigBrick", "GamePolygonBrick", "GameCircleBrick", "GameOpenCloseBrick",
-          "GameUnbreakeBrick", "GameTransparentBrick", "GameBombBrick"}) {
-        engine::Registry::RegisterTemplate(name, [name](engine::SceneTree& tree, engine::Node* parent) {
-            engine::Node* n = tree.CreateNode(name, parent);
-            n->SetLayer(engine::PhysicsLayers::NameToLayer("block"));
-            engine::BoxColliderDef box;
-            box.size = {0.64f, 0.64f};
-            box.offset = {0.0f, 0.32f};
-            n->AddBehaviour<engine::BoxCollider>(box);
-            n->AddBehaviour<StandInBrick>();
-            return n;
-        });
-    }
-}
 
 void ResetStatics() {
     RoundPopups::Reset();
@@ -101,8 +72,6 @@ RoundWorld::RoundWorld(const std::string& name, Options options)
     });
 
     physics = SceneGameBoot::AttachPhysics(w.tree, w.loop);
-    SceneGame::RegisterTemplates();
-    RegisterStandInBricks();
     parts = SceneGame::Build(w.tree);
     round = parts.gameManager;
     if (options.startAtReady) {
