@@ -41,23 +41,6 @@ bool Remove(std::vector<GameBallItem*>& list, const GameBallItem* ball) {
     return true;
 }
 
-int AddBallCount(BUFF_TYPE type) {
-    switch (type) {
-        case BUFF_TYPE::ADD_BALL_1:
-            return 1;
-        case BUFF_TYPE::ADD_BALL_2:
-            return 2;
-        case BUFF_TYPE::ADD_BALL_3:
-            return 3;
-        case BUFF_TYPE::ADD_BALL_4:
-            return 4;
-        case BUFF_TYPE::ADD_BALL_5:
-            return 5;
-        default:
-            return 0;
-    }
-}
-
 Node* MakeSprite(Node* parent, const char* name, const char* sprite, float size, int sortingOrder) {
     Node* n = parent->CreateChild(name);
     auto* s = n->AddBehaviour<engine::SpriteRenderer>();

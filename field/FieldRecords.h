@@ -95,6 +95,24 @@ enum class BUFF_TYPE : int {
     SPLASH_BALL = 24,
 };
 
+// Balls an extra-ball item adds (ADD_BALL_1..ADD_BALL_5); 0 for every other item.
+constexpr int AddBallCount(BUFF_TYPE type) {
+    switch (type) {
+        case BUFF_TYPE::ADD_BALL_1:
+            return 1;
+        case BUFF_TYPE::ADD_BALL_2:
+            return 2;
+        case BUFF_TYPE::ADD_BALL_3:
+            return 3;
+        case BUFF_TYPE::ADD_BALL_4:
+            return 4;
+        case BUFF_TYPE::ADD_BALL_5:
+            return 5;
+        default:
+            return 0;
+    }
+}
+
 // Which record kind a tile is; lets callers ask "brick? extra cell? item?" without dynamic_cast.
 enum class TileKind : std::uint8_t {
     NormalBrick,

@@ -32,23 +32,6 @@ void KeepRandom(std::vector<T>& list, int count) {
     }
 }
 
-int AddBallCount(BUFF_TYPE type) {
-    switch (type) {
-        case BUFF_TYPE::ADD_BALL_1:
-            return 1;
-        case BUFF_TYPE::ADD_BALL_2:
-            return 2;
-        case BUFF_TYPE::ADD_BALL_3:
-            return 3;
-        case BUFF_TYPE::ADD_BALL_4:
-            return 4;
-        case BUFF_TYPE::ADD_BALL_5:
-            return 5;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 bool GameBrickManager::IsAnyBrickInMap() const {

@@ -24,24 +24,6 @@ using D = Data::Ingame;
 using Ctl = Controller::Ingame;
 using engine::Vector3;
 
-// Balls an add-ball item gives.
-int BuffBallCount(BUFF_TYPE type) {
-    switch (type) {
-        case BUFF_TYPE::ADD_BALL_1:
-            return 1;
-        case BUFF_TYPE::ADD_BALL_2:
-            return 2;
-        case BUFF_TYPE::ADD_BALL_3:
-            return 3;
-        case BUFF_TYPE::ADD_BALL_4:
-            return 4;
-        case BUFF_TYPE::ADD_BALL_5:
-            return 5;
-        default:
-            return 0;
-    }
-}
-
 RoundHooks& Hooks() {
     return RoundHooks::Get();
 }
@@ -610,7 +592,7 @@ void GameManager::OnCollisionBuff(const std::shared_ptr<GameBuffData>& buffData)
             PlayEffectSound("addBallTouch");
             m_ballManager->AddBuffBall(buffData);
             m_brickManager->AddRemoveBuff(buffData);
-            Ctl::AddBuffBall(BuffBallCount(buffData->type));
+            Ctl::AddBuffBall(AddBallCount(buffData->type));
             break;
         case BUFF_TYPE::LASER_UPDOWN:
         case BUFF_TYPE::LASER_LEFTRIGHT:
