@@ -884,20 +884,7 @@ BUFF_TYPE AddBallType(int level, Rng& rng) {
 }
 
 int AddBallValue(int buff) {
-    switch (static_cast<BUFF_TYPE>(buff)) {
-        case BUFF_TYPE::ADD_BALL_1:
-            return 1;
-        case BUFF_TYPE::ADD_BALL_2:
-            return 2;
-        case BUFF_TYPE::ADD_BALL_3:
-            return 3;
-        case BUFF_TYPE::ADD_BALL_4:
-            return 4;
-        case BUFF_TYPE::ADD_BALL_5:
-            return 5;
-        default:
-            return 0;
-    }
+    return AddBallCount(static_cast<BUFF_TYPE>(buff));
 }
 
 void PlaceItems(const Plan& p, Builder& m, Rng& rng) {
