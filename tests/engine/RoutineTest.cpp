@@ -1,11 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "tests/support/TestWorld.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -123,6 +125,39 @@ TEST(Routine, WaitsForFixedStepsPredicatesAndOtherRoutines) {
     }(child, &log));
     w.Step(5);
     EXPECT_EQ(log, (std::vector<std::string>{"child:start", "child:end", "waiter"}));
+}
+
+TEST(Routine, AWaitLetsGoOfWhatItsPredicateCapturesOnce) {
+    // The wait is named before it is awaited: GCC 12 destroys a capturing lambda written inside the
+    // co_await expression twice, which would release the captured state one time too many.
+    auto waitFor = [](std::shared_ptr<bool> flag) -> Routine {
+        RoutineAwaiter wait = WaitUntil([flag] { return *flag; });
+        co_await wait;
+        co_await NextFrame();
+    };
+    struct Case {
+        bool stop;  // stopped while waiting, or let the wait end
+    };
+    for (const Case& c : {Case{false}, Case{true}}) {
+        TestWorld w;
+        Host* host = w.Make("host")->AddBehaviour<Host>();
+        auto flag = std::make_shared<bool>(false);
+        RoutineHandle h = host->StartRoutine(waitFor(flag));
+        w.Step(2);
+        EXPECT_EQ(flag.use_count(), 3) << c.stop;  // ours, the routine's parameter, the predicate
+        if (c.stop) {
+            host->StopRoutine(h);
+            w.Step();  // the scheduler drops a stopped routine's wait with its next pass
+        } else {
+            *flag = true;
+            w.Step();
+            EXPECT_TRUE(h.IsRunning());
+            EXPECT_EQ(flag.use_count(), 2) << c.stop;  // the predicate goes when the wait ends
+            w.Step();
+        }
+        EXPECT_FALSE(h.IsRunning()) << c.stop;
+        EXPECT_EQ(flag.use_count(), 1) << c.stop;
+    }
 }
 
 TEST(Routine, AwaitingAChildRunsItAndGoesOnWhenItEnds) {

@@ -177,15 +177,18 @@ TEST(TranslateFont, LanguageChangeRefreshesListeningViews) {
 
         engine::Event eventChangeLanguage;
         std::vector<bool> flagDuringEvent;
+        std::vector<std::string> fontDuringEvent;  // as the view has it right after its refresh
         eventChangeLanguage.Add([&] {
             flagDuringEvent.push_back(manager.IsChangeFont());
             manager.SetText(listening, "Field");
+            fontDuringEvent.push_back(listening.font);
         });
         manager.ChangeLanguage(c.to, eventChangeLanguage);
 
         const std::string what =
             std::string(*LanguageName(c.from)) + " -> " + std::string(*LanguageName(c.to));
         EXPECT_EQ(flagDuringEvent, std::vector<bool>{true}) << what;
+        EXPECT_EQ(fontDuringEvent, std::vector<std::string>{c.listeningFont}) << what;
         EXPECT_FALSE(manager.IsChangeFont()) << what;
         EXPECT_EQ(manager.GetCurrentLanguage(), c.to) << what;
         EXPECT_EQ(listening.text, *LanguageName(c.to)) << what;

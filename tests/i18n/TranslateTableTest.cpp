@@ -1,5 +1,7 @@
 // Checks the shipped "Table/translate" against the keys the game uses.
 
+#include "tests/support/TestWorld.h"
+
 #include "engine/core/Format.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
@@ -14,9 +16,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -232,6 +238,51 @@ TEST_F(TranslateTable, EveryKeyTheGameUsesHasTextInAllLanguages) {
             EXPECT_NE(value.find_first_not_of(" \n\t"), std::string::npos) << Where(key, language);
         }
     }
+}
+
+// The quoted literals of the form "Normal<digits>" in a source text.
+std::vector<std::string> QuotedKeys(const std::string& text) {
+    constexpr std::string_view kPrefix = "\"Normal";
+    std::vector<std::string> keys;
+    for (std::size_t at = text.find(kPrefix); at != std::string::npos; at = text.find(kPrefix, at + 1)) {
+        std::size_t end = at + kPrefix.size();
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) {
+            ++end;
+        }
+        if (end > at + kPrefix.size() && end < text.size() && text[end] == '"') {
+            keys.push_back(text.substr(at + 1, end - at - 1));
+        }
+    }
+    return keys;
+}
+
+TEST_F(TranslateTable, KeysSpelledOutInTheSourcesHaveText) {
+    // A view may name a key as a literal instead of through TranslateKeys; such a key must have text too.
+    const std::filesystem::path root = testing_support::TestSourceDir().parent_path();
+    int files = 0;
+    for (const char* folder : {"app", "ui", "round", "balls", "field", "effects", "tables", "save",
+                               "progress", "services", "util"}) {
+        if (!std::filesystem::is_directory(root / folder)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) {
+                continue;
+            }
+            ++files;
+            std::ifstream in(entry.path());
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            for (const std::string& key : QuotedKeys(text)) {
+                for (int i = 0; i < TranslateManager::kLanguageCount; ++i) {
+                    const auto language = static_cast<LANGUAGE_TYPE>(i);
+                    EXPECT_TRUE(m_manager.HasText(key, language))
+                        << Where(key, language) << " named in " << entry.path().lexically_relative(root);
+                }
+            }
+        }
+    }
+    EXPECT_GT(files, 0) << "no sources under " << root;
 }
 
 TEST_F(TranslateTable, PlaceholdersAndColourTagsMatchEnglish) {
