@@ -284,6 +284,12 @@ void GameBallManager::SetWaitBall() {
         m_queueWaitBalls.erase(m_queueWaitBalls.begin());
         DestroyBall(ball);
     }
+    // Room for every ball in each list, so launches, landings and walks home take nothing from
+    // the heap while balls fly.
+    const auto balls = static_cast<std::size_t>(std::max(target, 0));
+    m_listShotBalls.reserve(balls);
+    m_queueArriveBalls.reserve(balls);
+    m_moves.reserve(balls);
 }
 
 GameBallManager::BALL_BELONG GameBallManager::BelongOf(const GameBallItem& ball) const {

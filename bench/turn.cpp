@@ -1,6 +1,7 @@
 // One whole turn of the game scene, headless, on the real physics: a full 11 x 13 field, 150 balls,
 // from the release to CHECK. Reports simulated seconds per wall-clock second and heap allocations
-// per frame while the balls are launched and fly, after a warm-up.
+// per frame while the balls are launched and fly, after a warm-up. The frame in which the last ball
+// lands starts the turn change (its routines, its log line); its allocations are counted apart.
 #include "balls/GameBallManager.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -176,6 +177,8 @@ void BM_WholeTurn(benchmark::State& state) {
     double simSeconds = 0.0;
     long long flightFrames = 0;
     long long flightAllocations = 0;
+    long long turnChangeAllocations = 0;
+    int turns = 0;
     int balls = 0;
     bool checked = false;
     const auto token = Controller::Ingame::m_eventChangeGameState.Add(
@@ -197,12 +200,15 @@ void BM_WholeTurn(benchmark::State& state) {
             g_counting = flying;
             world->loop.Tick(kFrame);
             g_counting = false;
-            if (flying) {
+            if (flying && Data::Ingame::m_state == GAME_STATE::SHOT) {
                 ++flightFrames;
                 flightAllocations += g_allocations.load() - before;
+            } else if (flying) {
+                turnChangeAllocations += g_allocations.load() - before;
             }
             ++frames;
         }
+        ++turns;
         simSeconds += frames * static_cast<double>(kFrame);
 
         state.PauseTiming();
@@ -214,6 +220,8 @@ void BM_WholeTurn(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(flightFrames > 0 ? static_cast<double>(flightAllocations) / flightFrames : 0.0);
     state.counters["flight_frames"] = benchmark::Counter(static_cast<double>(flightFrames));
+    state.counters["turn_change_allocs"] =
+        benchmark::Counter(turns > 0 ? static_cast<double>(turnChangeAllocations) / turns : 0.0);
     Controller::Ingame::m_eventChangeGameState.Remove(token);
     RoundPopups::Reset();
     RoundHooks::Reset();

@@ -31,6 +31,7 @@ void EffectAddBall::Awake() {
 }
 
 void EffectAddBall::SetBallIcon(const std::string& path) {
+    m_ballIcon = path;
     engine::Vector2 size = engine::TextureCache::Instance().SourceSize(path);
     if (size.x <= 0.0f || size.y <= 0.0f) {
         size = {60.0f, 60.0f};  // ball icons are drawn 60 units across

@@ -38,6 +38,8 @@ public:
 
     bool isPlaying() const { return m_routine.IsRunning(); }
     int launched() const { return m_launched; }
+    // The icon the pictures show; empty until set.
+    const std::string& ballIcon() const { return m_ballIcon; }
 
 private:
     struct Ball {
@@ -55,6 +57,7 @@ private:
     EffectParticles* m_particles = nullptr;
     std::vector<Ball> m_images;
     OnComplete m_onComplete;
+    std::string m_ballIcon;
     engine::RoutineHandle m_routine;
     int m_launched = 0;
 };

@@ -33,16 +33,18 @@ engine::Routine EffectAddLaser::Run(std::uint32_t token, engine::Vector3 from, e
     engine::RoutineHandle grow = StartRoutine(Util::Tween::TweenScale(
         node(), {0.5f, 0.5f, 1.0f}, {0.7f, 0.7f, 1.0f}, kFlyTime, EASING_TYPE::linear, nullptr));
     const float z = from.z;
-    co_await Util::Move::BezierMoveByTime(
+    engine::Routine fly = Util::Move::BezierMoveByTime(
         from, {to.x, to.y, z}, kFlyTime,
         [this, z](engine::Vector3 p) {
             node()->SetLocalPosition({p.x, p.y, z});
         },
         nullptr);
+    co_await std::move(fly);
     StopRoutine(grow);
     EffectHooks::PlaySound("laserScatter");
-    co_await Util::Tween::TweenScale(node(), {0.7f, 0.7f, 1.0f}, engine::Vector3::One(), kSnapTime,
-                                     EASING_TYPE::linear, nullptr);
+    engine::Routine snap = Util::Tween::TweenScale(node(), {0.7f, 0.7f, 1.0f}, engine::Vector3::One(),
+                                                   kSnapTime, EASING_TYPE::linear, nullptr);
+    co_await std::move(snap);
     if (!IsRun(token)) {
         co_return;
     }

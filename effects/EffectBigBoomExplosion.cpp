@@ -47,9 +47,10 @@ engine::Routine EffectBigBoomExplosion::Glow() {
     if (!m_flash) {
         co_return;
     }
-    co_await Util::Tween::TweenFloat(
+    engine::Routine flash = Util::Tween::TweenFloat(
         0.3f, 1.0f, kShakeTime, false, Util::EASING_TYPE::easeOutQuad, nullptr, [this](float v) {
             m_flash->color.a = v;
             m_flash->node()->SetLocalScale({0.8f + 0.4f * v, 0.8f + 0.4f * v, 1.0f});
         });
+    co_await std::move(flash);
 }

@@ -26,15 +26,18 @@ void EffectBoomLine::Show(const BeamArms& arms) {
 
 engine::Routine EffectBoomLine::Run(std::uint32_t token) {
     using Util::EASING_TYPE;
-    co_await Util::Tween::TweenFloat(0.0f, 1.0f, kGrowTime, false, EASING_TYPE::linear, nullptr,
-                                     [this](float v) { m_beams.SetShape(v, kThickness, 1.0f); });
+    engine::Routine grow =
+        Util::Tween::TweenFloat(0.0f, 1.0f, kGrowTime, false, EASING_TYPE::linear, nullptr,
+                                [this](float v) { m_beams.SetShape(v, kThickness, 1.0f); });
+    co_await std::move(grow);
     // Alpha over the whole fade, thickness over its first part.
     const float thinShare = kThinTime / kFadeTime;
-    co_await Util::Tween::TweenFloat(
+    engine::Routine fade = Util::Tween::TweenFloat(
         0.0f, 1.0f, kFadeTime, false, EASING_TYPE::linear, nullptr, [this, thinShare](float v) {
             const float thin = v >= thinShare ? 1.0f : v / thinShare;
             m_beams.SetShape(1.0f, kThickness + (kThinThickness - kThickness) * thin, 1.0f - v);
         });
+    co_await std::move(fade);
     m_beams.SetVisible(false);
     co_await WaitForAge(kLifeTime);
     if (IsRun(token)) {

@@ -63,7 +63,8 @@ void EffectBrickExplosion::Awake() {
 }
 
 void EffectBrickExplosion::Play(BRICK_SHAPE shape, engine::Color color) {
-    const std::uint32_t token = BeginPlay();
+    BeginPlay();
+    m_elapsed = 0.0f;
     m_shown = ShardKindOf(shape);
     m_color = color;
     if (m_rect.root) {
@@ -88,36 +89,41 @@ void EffectBrickExplosion::Play(BRICK_SHAPE shape, engine::Color color) {
             shard.sprite->color = color;
         }
     }
-    StartRoutine(Run(token));
 }
 
-engine::Routine EffectBrickExplosion::Run(std::uint32_t token) {
-    float elapsed = 0.0f;
-    while (m_active && elapsed < kFadeTime) {
-        co_await engine::NextFrame();
-        const float dt = engine::Time::deltaTime();
-        elapsed += dt;
-        const float t = std::min(elapsed / kFadeTime, 1.0f);
-        // Shards slow down as they fly and fall a little.
-        const float drag = 1.0f - 0.6f * t;
-        for (int i = 0; i < m_active->count; ++i) {
-            Shard& shard = m_active->shards[static_cast<std::size_t>(i)];
-            shard.velocity.y -= 3.0f * dt;
-            engine::Vector3 p = shard.node->localPosition();
-            p.x += shard.velocity.x * drag * dt;
-            p.y += shard.velocity.y * drag * dt;
-            shard.node->SetLocalPosition(p);
-            engine::Vector3 e = shard.node->localEulerAngles();
-            e.z += shard.spin * dt;
-            shard.node->SetLocalEulerAngles(e);
-            shard.sprite->color.a = m_color.a * (1.0f - t);
-        }
+void EffectBrickExplosion::Update() {
+    if (!isPlaying()) {
+        return;
     }
-    if (m_active && m_active->root) {
-        m_active->root->SetActive(false);
+    if (m_active) {
+        StepShards(engine::Time::deltaTime());
     }
-    co_await WaitForAge(kLifeTime);
-    if (IsRun(token)) {
+    if (Age() >= kLifeTime) {
         End();
+    }
+}
+
+void EffectBrickExplosion::StepShards(float dt) {
+    m_elapsed += dt;
+    const float t = std::min(m_elapsed / kFadeTime, 1.0f);
+    // Shards slow down as they fly and fall a little.
+    const float drag = 1.0f - 0.6f * t;
+    for (int i = 0; i < m_active->count; ++i) {
+        Shard& shard = m_active->shards[static_cast<std::size_t>(i)];
+        shard.velocity.y -= 3.0f * dt;
+        engine::Vector3 p = shard.node->localPosition();
+        p.x += shard.velocity.x * drag * dt;
+        p.y += shard.velocity.y * drag * dt;
+        shard.node->SetLocalPosition(p);
+        engine::Vector3 e = shard.node->localEulerAngles();
+        e.z += shard.spin * dt;
+        shard.node->SetLocalEulerAngles(e);
+        shard.sprite->color.a = m_color.a * (1.0f - t);
+    }
+    if (m_elapsed >= kFadeTime) {
+        if (m_active->root) {
+            m_active->root->SetActive(false);
+        }
+        m_active = nullptr;
     }
 }

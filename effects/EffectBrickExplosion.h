@@ -2,11 +2,9 @@
 
 #include "effects/GameEffect.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
 #include "field/FieldRecords.h"
 
 #include <array>
-#include <cstdint>
 
 namespace engine {
 class SpriteRenderer;
@@ -15,7 +13,8 @@ class SpriteRenderer;
 // A destroyed brick bursting into shards of its colour: rectangular shards for square, circle,
 // open/close and transparent bricks, triangular ones for triangles and diamonds, none for
 // unbreakable and bomb bricks. The shards fade out within half a second; the effect ends 1 s after
-// it started. Parts: "RectShards" and "TriShards", each holding the shard pictures.
+// it started. Parts: "RectShards" and "TriShards", each holding the shard pictures. Stepped from
+// Update: a turn destroys dozens of bricks, and a routine each would take the heap.
 class EffectBrickExplosion : public GameEffect {
 public:
     enum class SHARD_KIND { NONE, RECT, TRIANGLE };
@@ -28,6 +27,7 @@ public:
     static const char* TemplateName(BRICK_COLOR_TYPE shapeColor);
 
     void Awake() override;
+    void Update() override;
     void Play(BRICK_SHAPE shape, engine::Color color);
 
     SHARD_KIND shownShards() const { return m_shown; }
@@ -45,11 +45,12 @@ private:
         int count = 0;
     };
     static void BindGroup(Group& group, engine::Node* root);
-    engine::Routine Run(std::uint32_t token);
+    void StepShards(float dt);
 
     Group m_rect;
     Group m_tri;
-    Group* m_active = nullptr;
+    Group* m_active = nullptr;  // the shards flying, null once they have faded
+    float m_elapsed = 0.0f;     // seconds the shards have flown
     SHARD_KIND m_shown = SHARD_KIND::NONE;
     engine::Color m_color;
 };

@@ -40,8 +40,9 @@ void EffectBuffAddBall::OnStop() {
 }
 
 engine::Routine EffectBuffAddBall::Fall(std::uint32_t token, engine::Vector3 from) {
-    co_await Util::Move::MoveBySpeed(node(), from, {from.x, 0.0f, from.z}, false, false, kFallSpeed,
-                                     Util::EASING_TYPE::linear, nullptr);
+    engine::Routine fall = Util::Move::MoveBySpeed(node(), from, {from.x, 0.0f, from.z}, false, false,
+                                                   kFallSpeed, Util::EASING_TYPE::linear, nullptr);
+    co_await std::move(fall);
     if (!IsRun(token)) {
         co_return;
     }
@@ -57,8 +58,9 @@ engine::Routine EffectBuffAddBall::Slide(std::uint32_t token, engine::Vector3 ta
         co_await engine::WaitForSeconds(delay);
     }
     const engine::Vector3 from = node()->position();
-    co_await Util::Move::MoveBySpeed(node(), from, {target.x, from.y, from.z}, true, false, kSlideSpeed,
-                                     Util::EASING_TYPE::linear, nullptr);
+    engine::Routine slide = Util::Move::MoveBySpeed(node(), from, {target.x, from.y, from.z}, true, false,
+                                                    kSlideSpeed, Util::EASING_TYPE::linear, nullptr);
+    co_await std::move(slide);
     if (!IsRun(token)) {
         co_return;
     }

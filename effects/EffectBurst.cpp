@@ -16,35 +16,44 @@ void EffectBurst::Awake() {
 }
 
 void EffectBurst::Play() {
-    const std::uint32_t token = BeginPlay();
+    BeginPlay();
     if (m_particles) {
         m_particles->Play(particleColor, particleRadius);
     }
-    StartRoutine(Run(token));
-}
-
-engine::Routine EffectBurst::Run(std::uint32_t token) {
-    float elapsed = 0.0f;
     if (m_flash) {
         m_flash->SetActive(true);
     }
-    while (elapsed < fadeTime) {
-        const float t = fadeTime > 0.0f ? std::min(elapsed / fadeTime, 1.0f) : 1.0f;
-        if (m_flash) {
-            m_flash->SetLocalScale(engine::Vector3::One() *
-                                   Util::EasingCurve::EaseOutQuad(startScale, endScale, t));
-        }
-        if (m_flashSprite) {
-            m_flashSprite->color = {flashColor.r, flashColor.g, flashColor.b, flashColor.a * (1.0f - t * t)};
-        }
-        co_await engine::NextFrame();
-        elapsed += engine::Time::deltaTime();
+    m_elapsed = 0.0f;
+    ShowFlash(m_elapsed);
+}
+
+void EffectBurst::Update() {
+    if (!isPlaying()) {
+        return;
     }
-    if (m_flash) {
-        m_flash->SetActive(false);
+    if (m_elapsed >= 0.0f) {
+        m_elapsed += engine::Time::deltaTime();
+        ShowFlash(m_elapsed);
     }
-    co_await WaitForAge(kLifeTime);
-    if (IsRun(token)) {
+    if (Age() >= kLifeTime) {
         End();
+    }
+}
+
+void EffectBurst::ShowFlash(float elapsed) {
+    if (elapsed >= fadeTime) {
+        m_elapsed = -1.0f;
+        if (m_flash) {
+            m_flash->SetActive(false);
+        }
+        return;
+    }
+    const float t = fadeTime > 0.0f ? std::min(elapsed / fadeTime, 1.0f) : 1.0f;
+    if (m_flash) {
+        m_flash->SetLocalScale(engine::Vector3::One() *
+                               Util::EasingCurve::EaseOutQuad(startScale, endScale, t));
+    }
+    if (m_flashSprite) {
+        m_flashSprite->color = {flashColor.r, flashColor.g, flashColor.b, flashColor.a * (1.0f - t * t)};
     }
 }

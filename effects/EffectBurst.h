@@ -2,9 +2,6 @@
 
 #include "effects/GameEffect.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
-
-#include <cstdint>
 
 namespace engine {
 class SpriteRenderer;
@@ -14,7 +11,7 @@ class EffectParticles;
 
 // A flash that swells and fades, with an optional spray of dots: the forced explosion, the area
 // blast, the missile hit and the key opening. Ends 1 s after it started. Parts: "Flash" (picture)
-// and "Particles" (optional).
+// and "Particles" (optional). Stepped from Update, so a burst takes nothing from the heap.
 class EffectBurst : public GameEffect {
 public:
     static constexpr float kLifeTime = 1.0f;  // seconds
@@ -28,12 +25,15 @@ public:
     float particleRadius = 0.7f;  // field units
 
     void Awake() override;
+    void Update() override;
     void Play();
 
 private:
-    engine::Routine Run(std::uint32_t token);
+    // Swells and fades the flash for a run `elapsed` seconds old.
+    void ShowFlash(float elapsed);
 
     engine::Node* m_flash = nullptr;
     engine::SpriteRenderer* m_flashSprite = nullptr;
     EffectParticles* m_particles = nullptr;
+    float m_elapsed = -1.0f;  // seconds the flash has shown; -1 once it is gone
 };

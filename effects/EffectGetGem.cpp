@@ -30,22 +30,26 @@ void EffectGetGem::Play(engine::Vector3 from, engine::Vector3 to, OnComplete onC
 
 engine::Routine EffectGetGem::Run(std::uint32_t token, engine::Vector3 from, engine::Vector3 to) {
     using Util::EASING_TYPE;
-    co_await Util::Tween::TweenScalePingPong(node(), engine::Vector3::One(), {4.0f, 4.0f, 1.0f}, 0.5f, false,
-                                             EASING_TYPE::linear, nullptr);
+    engine::Routine swell = Util::Tween::TweenScalePingPong(
+        node(), engine::Vector3::One(), {4.0f, 4.0f, 1.0f}, 0.5f, false, EASING_TYPE::linear, nullptr);
+    co_await std::move(swell);
     const float z = from.z;
-    co_await Util::Move::BezierMoveByTime(
+    engine::Routine fly = Util::Move::BezierMoveByTime(
         from, {to.x, to.y, z}, 0.5f,
         [this, z](engine::Vector3 p) {
             node()->SetLocalPosition({p.x, p.y, z});
         },
         nullptr);
+    co_await std::move(fly);
     EffectHooks::PlaySound("gemstoneLanding");
     if (m_particles) {
         m_particles->Play(EffectArt::kGem, 0.5f, 0.35f);
     }
     if (m_gem) {
-        co_await Util::Tween::TweenScalePingPong(m_gem, {kGemScale, kGemScale, 1.0f}, engine::Vector3::One(),
-                                                 0.2f, false, EASING_TYPE::linear, nullptr);
+        engine::Routine land =
+            Util::Tween::TweenScalePingPong(m_gem, {kGemScale, kGemScale, 1.0f}, engine::Vector3::One(), 0.2f,
+                                            false, EASING_TYPE::linear, nullptr);
+        co_await std::move(land);
     }
     OnComplete onComplete = std::move(m_onComplete);
     if (onComplete) {

@@ -1,6 +1,7 @@
 #include "effects/EffectLaser.h"
 
 #include "engine/core/Node.h"
+#include "engine/time/Time.h"
 #include "round/IngameData.h"
 
 void EffectLaser::Awake() {
@@ -36,12 +37,12 @@ void EffectLaser::ShowEffect() {
     if (m_showing) {
         return;
     }
-    m_flash = StartRoutine(Flash());
+    Flash();
 }
 
 void EffectLaser::ShowEffectDestroy() {
-    const std::uint32_t token = BeginPlay();
-    StartRoutine(FlashAndEnd(token));
+    BeginPlay();
+    Flash();
 }
 
 void EffectLaser::OnStop() {
@@ -49,18 +50,18 @@ void EffectLaser::OnStop() {
     m_beams.SetVisible(false);
 }
 
-engine::Routine EffectLaser::Flash() {
+void EffectLaser::Flash() {
     m_showing = true;
+    m_hideAt = engine::Time::time() + kShowTime;
     m_beams.SetVisible(true);
-    co_await engine::WaitForSeconds(kShowTime);
-    m_showing = false;
-    m_beams.SetVisible(false);
 }
 
-engine::Routine EffectLaser::FlashAndEnd(std::uint32_t token) {
-    co_await Flash();
-    co_await WaitForAge(kDestroyTime);
-    if (IsRun(token)) {
+void EffectLaser::Update() {
+    if (m_showing && engine::Time::time() >= m_hideAt) {
+        m_showing = false;
+        m_beams.SetVisible(false);
+    }
+    if (isPlaying() && Age() >= kDestroyTime) {
         End();
     }
 }

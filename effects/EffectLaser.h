@@ -2,15 +2,13 @@
 
 #include "effects/EffectBeamView.h"
 #include "effects/GameEffect.h"
-#include "engine/time/Routine.h"
 #include "field/FieldRecords.h"
-
-#include <cstdint>
 
 // The beam of a laser across the field from one cell: two arms for LASER_UPDOWN and
 // LASER_LEFTRIGHT, four for LASER_CROSS and LASER_X. A laser item keeps one under its view and
 // flashes it on every touch (ShowEffect) and moves it with the item (ChangePosition); the effect
-// manager shows one-shot flashes (ShowEffectDestroy).
+// manager shows one-shot flashes (ShowEffectDestroy). Stepped from Update: every ball through a laser
+// item flashes it, and a routine per flash would take the heap.
 class EffectLaser : public GameEffect {
 public:
     static constexpr float m_laserWidth = 0.26f;  // field units
@@ -19,6 +17,7 @@ public:
 
     void Awake() override;
     void OnDisable() override;
+    void Update() override;
     // Field size from the in-game record.
     void SetData(int x, int y, BUFF_TYPE type);
     void SetData(int x, int y, BUFF_TYPE type, int mapX, int mapY);
@@ -37,13 +36,12 @@ protected:
     void OnStop() override;
 
 private:
-    engine::Routine Flash();
-    engine::Routine FlashAndEnd(std::uint32_t token);
+    void Flash();
 
     EffectBeamView m_beams;
     BUFF_TYPE m_type = BUFF_TYPE::NONE;
     int m_mapX = 11;
     int m_mapY = 13;
     bool m_showing = false;
-    engine::RoutineHandle m_flash;
+    double m_hideAt = 0.0;  // game time at which a flash ends
 };

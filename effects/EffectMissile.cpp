@@ -14,8 +14,10 @@ void EffectTarget::Play() {
 
 engine::Routine EffectTarget::Pulse() {
     node()->SetLocalScale(engine::Vector3::One());
-    co_await Util::Tween::TweenScalePingPong(node(), engine::Vector3::One(), {1.25f, 1.25f, 1.0f}, 0.6f, true,
-                                             Util::EASING_TYPE::easeInOutSine, nullptr);
+    engine::Routine pulse =
+        Util::Tween::TweenScalePingPong(node(), engine::Vector3::One(), {1.25f, 1.25f, 1.0f}, 0.6f, true,
+                                        Util::EASING_TYPE::easeInOutSine, nullptr);
+    co_await std::move(pulse);
 }
 
 void EffectMissile::Awake() {
@@ -53,8 +55,9 @@ void EffectMissile::Place(engine::Vector3 p) {
 }
 
 engine::Routine EffectMissile::Fly(std::uint32_t token, engine::Vector3 from, engine::Vector3 to) {
-    co_await Util::Move::BezierMoveBySpeed(
+    engine::Routine fly = Util::Move::BezierMoveBySpeed(
         from, to, kMoveSpeed, [this](engine::Vector3 p) { Place(p); }, nullptr);
+    co_await std::move(fly);
     if (!IsRun(token)) {
         co_return;
     }

@@ -33,12 +33,33 @@ void EffectParticles::Play(engine::Color color, float radius, float time) {
         dot.node->SetActive(true);
         dot.node->SetLocalPosition({});
     }
-    m_routine = StartRoutine(Burst(radius, time));
+    m_radius = radius;
+    m_time = time;
+    m_t = 0.0f;
+    Show(m_t);
 }
 
 void EffectParticles::Stop() {
-    StopRoutine(m_routine);
+    m_t = -1.0f;
     Hide();
+}
+
+void EffectParticles::OnDisable() {
+    // As a routine would have been: a burst cut short by its node going off ends there.
+    m_t = -1.0f;
+}
+
+void EffectParticles::Update() {
+    if (m_t < 0.0f) {
+        return;
+    }
+    m_t += m_time > 0.0f ? engine::Time::deltaTime() / m_time : 1.0f;
+    if (m_t >= 1.0f) {
+        m_t = -1.0f;
+        Hide();
+        return;
+    }
+    Show(m_t);
 }
 
 void EffectParticles::Hide() {
@@ -47,18 +68,12 @@ void EffectParticles::Hide() {
     }
 }
 
-engine::Routine EffectParticles::Burst(float radius, float time) {
-    float t = 0.0f;
-    while (t < 1.0f) {
-        const float out = Util::EasingCurve::EaseOutQuad(0.0f, 1.0f, t);
-        for (Dot& dot : m_dots) {
-            const engine::Vector2 p = dot.direction * (radius * dot.reach * out);
-            dot.node->SetLocalPosition({p.x, p.y, 0.0f});
-            dot.node->SetLocalScale(engine::Vector3::One() * (1.0f - 0.5f * t));
-            dot.sprite->color = {m_color.r, m_color.g, m_color.b, m_color.a * (1.0f - t)};
-        }
-        co_await engine::NextFrame();
-        t += time > 0.0f ? engine::Time::deltaTime() / time : 1.0f;
+void EffectParticles::Show(float t) {
+    const float out = Util::EasingCurve::EaseOutQuad(0.0f, 1.0f, t);
+    for (Dot& dot : m_dots) {
+        const engine::Vector2 p = dot.direction * (m_radius * dot.reach * out);
+        dot.node->SetLocalPosition({p.x, p.y, 0.0f});
+        dot.node->SetLocalScale(engine::Vector3::One() * (1.0f - 0.5f * t));
+        dot.sprite->color = {m_color.r, m_color.g, m_color.b, m_color.a * (1.0f - t)};
     }
-    Hide();
 }

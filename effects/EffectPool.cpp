@@ -3,6 +3,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 
+#include <algorithm>
+
 engine::Node* EffectPool::Take(engine::SceneTree& tree, std::string_view templateName, engine::Node* parent,
                                bool* created) {
     Entry& entry = EntryFor(templateName);
@@ -38,6 +40,23 @@ void EffectPool::Return(std::string_view templateName, engine::Node* node) {
     }
     node->SetActive(false);
     EntryFor(templateName).idle.emplace_back(node);
+}
+
+void EffectPool::Prewarm(engine::SceneTree& tree, std::string_view templateName, engine::Node* parent,
+                         int count, const std::function<void(engine::Node& node)>& onCreated) {
+    Entry& entry = EntryFor(templateName);
+    entry.idle.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    while (idleCount(templateName) < count) {
+        engine::Node* node = tree.Instantiate(templateName, parent);
+        if (!node) {
+            return;  // logged by the tree
+        }
+        ++m_created;
+        if (onCreated) {
+            onCreated(*node);
+        }
+        Return(templateName, node);
+    }
 }
 
 void EffectPool::Clear() {

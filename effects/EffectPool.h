@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ public:
                        bool* created = nullptr);
     // Switches the node off and keeps it for the next Take of that template.
     void Return(std::string_view templateName, engine::Node* node);
+    // Builds idle nodes of that template under `parent` until `count` wait, and room to keep them,
+    // so a busy moment later builds nothing. `onCreated` sees each new node first.
+    void Prewarm(engine::SceneTree& tree, std::string_view templateName, engine::Node* parent, int count,
+                 const std::function<void(engine::Node& node)>& onCreated);
     // Destroys the idle nodes.
     void Clear();
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/TextRenderer.h"
-#include "util/EasingCurve.h"
-#include "util/Move.h"
-#include "util/Tween.h"
+
+#include <algorithm>
+#include <string>
 
 void EffectScore::Awake() {
     m_textNode = node()->Find("Text");
@@ -20,33 +20,33 @@ const std::string& EffectScore::text() const {
 }
 
 void EffectScore::Play(int score) {
-    const std::uint32_t token = BeginPlay();
+    BeginPlay();
     if (m_text) {
         m_text->text = std::to_string(score);
-        m_text->color.a = m_alpha;
     }
-    if (m_textNode) {
-        m_textNode->SetLocalScale(engine::Vector3::One());
-        m_textNode->SetLocalPosition({0.0f, 0.2f, 0.0f});
-    }
-    StartRoutine(Run(token));
+    Show(0.0f);
 }
 
-engine::Routine EffectScore::Run(std::uint32_t token) {
-    using Util::EASING_TYPE;
-    if (m_textNode) {
-        co_await Util::Move::MoveByTime(m_textNode, {0.0f, 0.2f, 0.0f}, {0.0f, 0.5f, 0.0f}, false, kRiseTime,
-                                        EASING_TYPE::linear, nullptr);
-        co_await Util::Tween::TweenFloat(1.0f, 0.0f, kFadeTime, false, EASING_TYPE::linear, nullptr,
-                                         [this](float v) {
-                                             m_textNode->SetLocalScale({v, v, 1.0f});
-                                             if (m_text) {
-                                                 m_text->color.a = m_alpha * v;
-                                             }
-                                         });
+void EffectScore::Update() {
+    if (!isPlaying()) {
+        return;
     }
-    co_await WaitForAge(kLifeTime);
-    if (IsRun(token)) {
+    const float age = Age();
+    Show(age);
+    if (age >= kLifeTime) {
         End();
+    }
+}
+
+void EffectScore::Show(float age) {
+    if (!m_textNode) {
+        return;
+    }
+    const float rise = std::min(age / kRiseTime, 1.0f);
+    m_textNode->SetLocalPosition({0.0f, 0.2f + 0.3f * rise, 0.0f});
+    const float v = 1.0f - std::clamp((age - kRiseTime) / kFadeTime, 0.0f, 1.0f);
+    m_textNode->SetLocalScale({v, v, 1.0f});
+    if (m_text) {
+        m_text->color.a = m_alpha * v;
     }
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "effects/GameEffect.h"
-#include "engine/time/Routine.h"
 
-#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -12,7 +10,8 @@ class TextRenderer;
 
 // The points a destroyed brick scored, floating up from it: the text rises from local (0, 0.2) to
 // (0, 0.5) in 0.5 s, then fades and shrinks to nothing in 0.4 s; the effect ends 1 s after it
-// started. Part: "Text" (its colour is the template's).
+// started. Part: "Text" (its colour is the template's). Stepped from Update: dozens play a turn,
+// and a routine each would take the heap.
 class EffectScore : public GameEffect {
 public:
     static constexpr float kRiseTime = 0.5f;  // seconds
@@ -20,12 +19,14 @@ public:
     static constexpr float kLifeTime = 1.0f;
 
     void Awake() override;
+    void Update() override;
     void Play(int score);
 
     const std::string& text() const;
 
 private:
-    engine::Routine Run(std::uint32_t token);
+    // Places and fades the text for a run `age` seconds old.
+    void Show(float age);
 
     engine::Node* m_textNode = nullptr;
     engine::TextRenderer* m_text = nullptr;

@@ -58,17 +58,21 @@ engine::Routine EffectStartItem::Run(std::uint32_t token, engine::Vector3 from, 
     using Util::EasingCurve;
     const engine::Vector3 big{3.0f, 3.0f, 1.0f};
     co_await engine::WaitForSeconds(0.2f);
-    co_await Util::Tween::TweenScale(node(), engine::Vector3::One(), big, 0.4f, EASING_TYPE::linear, nullptr);
-    co_await Util::Tween::TweenFloat(
+    engine::Routine swell =
+        Util::Tween::TweenScale(node(), engine::Vector3::One(), big, 0.4f, EASING_TYPE::linear, nullptr);
+    co_await std::move(swell);
+    engine::Routine fly = Util::Tween::TweenFloat(
         0.0f, 1.0f, 0.5f, false, EASING_TYPE::linear, nullptr, [this, from, to, big](float t) {
             node()->SetPosition({EasingCurve::Linear(from.x, to.x, t),
                                  EasingCurve::EaseOutCubic(from.y, to.y, t),
                                  EasingCurve::Linear(from.z, to.z, t)});
             node()->SetLocalScale(EasingCurve::Linear(big, engine::Vector3::One(), t));
         });
+    co_await std::move(fly);
     EffectHooks::PlaySound("gemstoneLanding");
-    co_await Util::Tween::TweenScalePingPong(node(), engine::Vector3::One(), {1.2f, 1.2f, 1.0f}, 0.2f, false,
-                                             EASING_TYPE::linear, nullptr);
+    engine::Routine land = Util::Tween::TweenScalePingPong(node(), engine::Vector3::One(), {1.2f, 1.2f, 1.0f},
+                                                           0.2f, false, EASING_TYPE::linear, nullptr);
+    co_await std::move(land);
     ShowIcon(-1);
     if (m_particles) {
         m_particles->Play(EffectArt::kStar, 0.7f, 0.5f);

@@ -199,18 +199,40 @@ T* GameEffectManager::Spawn(const char* templateName, engine::Vector3 localPosit
         return nullptr;
     }
     if (created) {
-        effect->SetEndCallback([manager = engine::Ref<GameEffectManager>(this), templateName](GameEffect& e) {
-            if (GameEffectManager* m = manager.Get()) {
-                m->OnEffectEnd(e, templateName);
-            } else if (engine::Node* n = e.node()) {
-                n->Destroy();
-            }
-        });
+        Adopt(*effect, templateName);
     }
     view->SetLocalPosition(localPosition);
     view->SetLocalEulerAngles({});
     view->SetLocalScale(engine::Vector3::One());
     return effect;
+}
+
+void GameEffectManager::Adopt(GameEffect& effect, const char* templateName) {
+    effect.SetEndCallback([manager = engine::Ref<GameEffectManager>(this), templateName](GameEffect& e) {
+        if (GameEffectManager* m = manager.Get()) {
+            m->OnEffectEnd(e, templateName);
+        } else if (engine::Node* n = e.node()) {
+            n->Destroy();
+        }
+    });
+}
+
+void GameEffectManager::WarmPools() {
+    EnsureRoots();
+    auto warm = [this](const char* templateName, int count) {
+        if (!engine::Registry::HasTemplate(templateName)) {
+            return;  // logged when the effect is first asked for
+        }
+        m_pool.Prewarm(*tree(), templateName, m_transRoot, count, [this, templateName](engine::Node& view) {
+            if (auto* effect = view.GetBehaviour<GameEffect>()) {
+                Adopt(*effect, templateName);
+            }
+        });
+    };
+    warm("EffectScore", kWarmScores);
+    for (int color = 0; color < static_cast<int>(BRICK_COLOR_TYPE::MAX); ++color) {
+        warm(EffectBrickExplosion::TemplateName(static_cast<BRICK_COLOR_TYPE>(color)), kWarmExplosions);
+    }
 }
 
 void GameEffectManager::OnEffectEnd(GameEffect& effect, const char* templateName) {

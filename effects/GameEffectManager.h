@@ -55,6 +55,12 @@ public:
 
     void Init();
     void SetMapSize();
+    // Builds the effects a busy turn destroys bricks with (explosions of every colour, scores) up
+    // front, so the first turns of a scene build none while balls fly. The scene calls it once.
+    void WarmPools();
+
+    static constexpr int kWarmScores = 12;     // a busy turn breaks about ten bricks a second
+    static constexpr int kWarmExplosions = 4;  // per colour template (five templates)
 
     // Where gems fly (the HUD's gem counter) and where energy flies (the splash gauge), as world
     // points. Until set, gems go to the top right corner above the field and energy to local
@@ -116,6 +122,8 @@ public:
 private:
     template <class T>
     T* Spawn(const char* templateName, engine::Vector3 localPosition);
+    // Hands the effect back to this manager (and its pool) when it ends.
+    void Adopt(GameEffect& effect, const char* templateName);
     void OnEffectEnd(GameEffect& effect, const char* templateName);
     void EnsureRoots();
     engine::Vector3 ToRootSpace(engine::Vector3 world, float depth) const;

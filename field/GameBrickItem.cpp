@@ -85,7 +85,8 @@ void GameBrickItem::Unlock(const std::shared_ptr<BaseBrickData>& keyBrick) {
 
 engine::Routine GameBrickItem::UnlockRoutine(std::shared_ptr<BaseBrickData> keyBrick) {
     engine::Ref<GameBrickItem> self(this);
-    co_await KeyFlight(std::move(keyBrick));
+    engine::Routine flight = KeyFlight(std::move(keyBrick));
+    co_await std::move(flight);
     if (!self) {
         co_return;
     }

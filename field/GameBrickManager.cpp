@@ -147,6 +147,13 @@ void GameBrickManager::Init(ActionExplosionBrick actionExplosionBrick,
 
     D::m_listPrevRemoveTiles.clear();
     D::m_listAddtiveLaserBuff.clear();
+    // Room for every cell in the lists a hit adds to, so the first turn's removals take nothing
+    // from the heap while balls fly.
+    const int cells = mapX * D::mapY;
+    D::m_listPrevRemoveTiles.reserve(static_cast<std::size_t>(cells));
+    m_queueDetroyObject.reserve(static_cast<std::size_t>(cells));
+    m_queueGameBuff.reserve(static_cast<std::size_t>(cells));
+    HideRoot()->ReserveChildren(cells);
     for (int y = 0; y < D::mapY; ++y) {
         SetBlockData(y);
     }
@@ -312,11 +319,12 @@ engine::Routine GameBrickManager::SetFirstBrick() {
         co_await engine::WaitForSeconds(kFirstColumnDelay);
     }
     // Tall fields place rows for longer than a drop takes, so the count alone can reach 0 early.
-    co_await engine::WaitUntil([this] {
+    engine::RoutineAwaiter landed = engine::WaitUntil([this] {
         const bool placing = std::any_of(m_firstFillColumns.begin(), m_firstFillColumns.end(),
                                          [](const engine::RoutineHandle& h) { return h.IsRunning(); });
         return !placing && m_brickAppearEffectCount <= 0;
     });
+    co_await landed;
     m_firstFillColumns.clear();
     SetBuffGateData();
 }
@@ -348,10 +356,12 @@ engine::Routine GameBrickManager::FirstFillColumn(int x) {
 
 engine::Routine GameBrickManager::DropView(engine::Ref<engine::Node> view, engine::Vector3 from,
                                            engine::Vector3 to) {
-    // Built apart: g++ 12 cannot take a braced list inside a co_await expression.
+    // Built apart and named: g++ 12 cannot take a braced list inside a co_await expression, and
+    // destroys the temporaries of one twice.
     std::vector<NodeMove> moves;
     moves.push_back(NodeMove{std::move(view), from, to});
-    co_await MoveNodes(std::move(moves), kFirstDropTime, EaseLinear);
+    engine::Routine drop = MoveNodes(std::move(moves), kFirstDropTime, EaseLinear);
+    co_await std::move(drop);
     BrickAppearEnd();
 }
 
@@ -764,7 +774,8 @@ engine::Routine GameBrickManager::NextRoundRoutine() {
     }
     PlaySound("brickDown");
     if (!moves.empty()) {
-        co_await MoveNodes(std::move(moves), kMoveDownTime, EaseOutBack);
+        engine::Routine moveDown = MoveNodes(std::move(moves), kMoveDownTime, EaseOutBack);
+        co_await std::move(moveDown);
     }
 
     if (Host().GetState() != GAME_STATE::CLEAR) {

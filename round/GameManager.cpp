@@ -34,12 +34,10 @@ RoundHooks& Hooks() {
 // Activation and the state event
 
 void GameManager::OnEnable() {
+    // The event copies its callback at every change: a bare pointer keeps that copy off the heap,
+    // and OnDisable takes the callback away before this manager can go.
+    m_stateToken = Ctl::m_eventChangeGameState.Add([this] { ChangeGameState(); });
     engine::Ref<GameManager> self(this);
-    m_stateToken = Ctl::m_eventChangeGameState.Add([self] {
-        if (GameManager* m = self.Get()) {
-            m->ChangeGameState();
-        }
-    });
     if (m_touchManager) {
         m_touchManager->SetEvent(
             [self](Vector3 p) {
@@ -64,6 +62,9 @@ void GameManager::OnEnable() {
 void GameManager::OnDisable() {
     Ctl::m_eventChangeGameState.Remove(m_stateToken);
     m_stateToken = 0;
+    // As the routines they stand for would: a manager switched off counts no more.
+    m_speedUpAt = -1.0;
+    m_retrieveGuideAt = -1.0;
     if (m_brickManager && m_brickManager->m_host == this) {
         m_brickManager->m_host = nullptr;
     }
@@ -71,6 +72,7 @@ void GameManager::OnDisable() {
 
 void GameManager::Update() {
     ChangeAim(engine::Time::deltaTime());
+    StepTimers();
 }
 
 void GameManager::ChangeAim(float dt) {
@@ -171,7 +173,7 @@ void GameManager::ChangeGameState() {
         case GAME_STATE::SHOT:
             m_scoreAtShot = D::score;
             StopTimerSpeedUp();
-            m_timerSpeedUp = StartRoutine(TimerSpeedUp());
+            m_speedUpAt = engine::Time::time() + kSpeedUpTime;
             SetObjectActive(m_objAlertDie, false);
             m_ballManager->SetActiveDirectionLine(false, false);
             m_brickManager->ShotBall();
@@ -434,23 +436,23 @@ void GameManager::CheckOpenBallAndMusic() {
     OpenPopup(ROUND_POPUP::UIPopupGetNewBG, std::move(request));
 }
 
-engine::Routine GameManager::TimerSpeedUp() {
-    co_await engine::WaitForSeconds(kSpeedUpTime);
-    SetObjectActive(m_objSpeedUp, true);
-    m_ballManager->SpeedUp();
-    m_timerRetrieveBallGuide = StartRoutine(TimerRetrieveBallGuide());
-    m_timerSpeedUp.Reset();
-}
-
-engine::Routine GameManager::TimerRetrieveBallGuide() {
-    co_await engine::WaitForSeconds(kRetrieveGuideTime);
-    SetObjectActive(m_objRetrieveBallGuide, true);
-    m_timerRetrieveBallGuide.Reset();
+void GameManager::StepTimers() {
+    const double now = engine::Time::time();
+    if (m_speedUpAt >= 0.0 && now >= m_speedUpAt) {
+        m_speedUpAt = -1.0;
+        SetObjectActive(m_objSpeedUp, true);
+        m_ballManager->SpeedUp();
+        m_retrieveGuideAt = now + kRetrieveGuideTime;
+    }
+    if (m_retrieveGuideAt >= 0.0 && now >= m_retrieveGuideAt) {
+        m_retrieveGuideAt = -1.0;
+        SetObjectActive(m_objRetrieveBallGuide, true);
+    }
 }
 
 void GameManager::StopTimerSpeedUp() {
-    StopRoutine(m_timerSpeedUp);
-    StopRoutine(m_timerRetrieveBallGuide);
+    m_speedUpAt = -1.0;
+    m_retrieveGuideAt = -1.0;
     SetObjectActive(m_objSpeedUp, false);
     SetObjectActive(m_objRetrieveBallGuide, false);
 }

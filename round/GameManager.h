@@ -102,8 +102,8 @@ public:
 
     // --- State, for tests and tools ------------------------------------------------------------
     bool isUpRandom90() const { return m_isUpRandom90; }
-    bool isSpeedUpTimerRunning() const { return m_timerSpeedUp.IsRunning(); }
-    bool isRetrieveGuideTimerRunning() const { return m_timerRetrieveBallGuide.IsRunning(); }
+    bool isSpeedUpTimerRunning() const { return m_speedUpAt >= 0.0; }
+    bool isRetrieveGuideTimerRunning() const { return m_retrieveGuideAt >= 0.0; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -125,6 +125,9 @@ private:
     void CheckEvent(const std::shared_ptr<BaseBrickData>& brickData);
     void CheckOpenBallAndMusic();
     void StopTimerSpeedUp();
+    // The speed-up and the retrieve guide come due while balls fly; counted here rather than in
+    // routines, which would take the heap in flight.
+    void StepTimers();
     void Shake(float power, float time);
     void Release();
 
@@ -136,12 +139,11 @@ private:
     engine::Routine Die();
     engine::Routine Clear();
     engine::Routine ContinueAfterAds();
-    engine::Routine TimerSpeedUp();
-    engine::Routine TimerRetrieveBallGuide();
 
     engine::Event::Token m_stateToken = 0;
-    engine::RoutineHandle m_timerSpeedUp;
-    engine::RoutineHandle m_timerRetrieveBallGuide;
+    // Game time (scaled seconds) at which each comes due; -1 while not counting.
+    double m_speedUpAt = -1.0;
+    double m_retrieveGuideAt = -1.0;
     bool m_isUpRandom90 = true;
     double m_lastPlayLaserSound = -1.0e9;  // real seconds since start-up
     int m_scoreAtShot = 0;                 // the undo takes back what the shot scored

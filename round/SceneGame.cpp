@@ -27,6 +27,7 @@
 #include "round/IngameData.h"
 #include "round/RoundHooks.h"
 #include "round/SceneGameBoot.h"
+#include "round/SceneGameHooks.h"
 #include "round/SceneGameHud.h"
 #include "round/TouchManager.h"
 #include "ui/ArtPaths.h"
@@ -189,6 +190,8 @@ SceneGame::Parts SceneGame::Build(SceneTree& tree) {
     }
     const Vector3 coin{half - 0.4f, fieldTop + 1.3f, 0.0f};
     p.effectManager->SetTargetCoin([coin] { return coin; });
+    p.effectManager->WarmPools();
+    p.root->AddBehaviour<SceneGameHooks>(p.effectManager->m_effectAddBall);
     view->roundEffects.m_effectManager = p.effectManager;
     view->roundEffects.m_effectShake = p.shake;
     view->ballEffects.m_effectManager = p.effectManager;

@@ -57,12 +57,9 @@ SceneGameHud* SceneGameHud::Build(engine::SceneTree& tree, engine::Node* parent,
 }
 
 void SceneGameHud::OnEnable() {
-    engine::Ref<SceneGameHud> self(this);
-    m_scoreToken = Controller::Ingame::m_eventChangeScore.Add([self] {
-        if (SceneGameHud* hud = self.Get()) {
-            hud->Refresh();
-        }
-    });
+    // The event copies its callback at every score change: a bare pointer keeps that copy off the
+    // heap, and OnDisable takes the callback away before this view can go.
+    m_scoreToken = Controller::Ingame::m_eventChangeScore.Add([this] { Refresh(); });
     Refresh();
 }
 
@@ -77,6 +74,7 @@ void SceneGameHud::Refresh() {
         m_shownLevel = level;
         m_textLevel->text =
             engine::Format("{0} {1}", TranslateManager::Instance().GetTranslateText("Normal23"), level);
+        TranslateManager::Instance().ChangeFont(*m_textLevel);
     }
     const int score = Data::Ingame::score;
     if (m_textScore && score != m_shownScore) {

@@ -44,6 +44,8 @@ public:
     Node* parent() const { return m_parent; }
     void SetParent(Node* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(m_children.size()); }
+    // Room for `count` children, so a node that collects many later takes nothing from the heap.
+    void ReserveChildren(int count) { m_children.reserve(count > 0 ? static_cast<std::size_t>(count) : 0u); }
     Node* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

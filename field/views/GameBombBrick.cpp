@@ -103,14 +103,12 @@ void GameBombBrick::SetNextRound() {
     GameBrickView::SetNextRound();
 }
 
-engine::Routine GameBombBrick::HitFlash() {
-    co_await Util::Tween::TweenFloatPingPong(1.0f, kHitTint, kHitTintTime, 1, Util::EASING_TYPE::linear,
-                                             nullptr, [this](float grey) {
-                                                 m_tint = grey;
-                                                 ApplyColors();
-                                             });
-    m_tint = 1.0f;
+bool GameBombBrick::StepHitFlash(float elapsed) {
+    // Darker and back once, instead of the white flash.
+    const bool running = elapsed < kHitTintTime;
+    m_tint = running ? 1.0f + (kHitTint - 1.0f) * Util::Tween::PingPongPhase(elapsed / kHitTintTime) : 1.0f;
     ApplyColors();
+    return running;
 }
 
 void GameBombBrick::ResetEffects() {
@@ -144,8 +142,10 @@ engine::Routine GameBombBrick::ShowFirstEffect() {
     m_routineFirstScale =
         StartRoutine(Util::Tween::TweenScale(part, {kFirstEffectScale, kFirstEffectScale, 1.0f}, kOne,
                                              kFirstEffectTime, m_curveAppearEffect, nullptr));
-    co_await Util::Move::BezierMoveByTime(part, Util::Move::GetRandomBezierPosSmall(from, secPosi, Vector3{}),
-                                          false, kFirstEffectTime, nullptr);
+    engine::Routine flyIn =
+        Util::Move::BezierMoveByTime(part, Util::Move::GetRandomBezierPosSmall(from, secPosi, Vector3{}),
+                                     false, kFirstEffectTime, nullptr);
+    co_await std::move(flyIn);
     if (!self) {
         co_return;
     }

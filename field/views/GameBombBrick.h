@@ -45,7 +45,8 @@ protected:
     void ResetEffects() override;
     bool HasSplashLook() const override { return false; }
     engine::Color NumberColor() const override { return {1.0f, 1.0f, 0.0f, 1.0f}; }
-    engine::Routine HitFlash() override;
+    void BeginHitFlash() override {}
+    bool StepHitFlash(float elapsed) override;
 
 private:
     void Reveal();

@@ -8,6 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "field/BrickData.h"
 #include "field/views/BrickNumber.h"
 #include "round/IngameData.h"
@@ -17,6 +18,7 @@
 #include "util/Tween.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <utility>
 
@@ -35,8 +37,73 @@ void SetNodeActive(Node* n, bool active) {
     }
 }
 
+constexpr int kBrickSets = 3;
+constexpr int kShapes = static_cast<int>(BRICK_SHAPE::bomb) + 1;
+constexpr int kColors = static_cast<int>(BRICK_COLOR_TYPE::MAX);
+
 int BrickSet() {
-    return std::clamp(Data::Ingame::brickType, 1, 3);
+    return std::clamp(Data::Ingame::brickType, 1, kBrickSets);
+}
+
+std::string MakeFlashSprite(int set, BRICK_SHAPE shape) {
+    switch (shape) {
+        case BRICK_SHAPE::square:
+        case BRICK_SHAPE::triangle:
+        case BRICK_SHAPE::regular_triangle:
+        case BRICK_SHAPE::diamond:
+        case BRICK_SHAPE::circle:
+            return ArtPaths::Field::BrickFlash(set, static_cast<int>(shape) + 1);
+        case BRICK_SHAPE::open_and_close:
+            return ArtPaths::Field::BrickFlash(set, 1);
+        default:
+            // The common bricks are plain squares.
+            return ArtPaths::Field::BrickFlash(0, 1);
+    }
+}
+
+// Every path a brick view shows, for each brick set; built on first use, kept for the run.
+struct BrickPaths {
+    std::array<std::array<std::array<std::string, kColors>, kShapes>, kBrickSets> picture;
+    std::array<std::array<std::string, kShapes>, kBrickSets> flash;
+    std::array<std::string, kShapes> splash;
+
+    // The entry of brick set `set` (1..kBrickSets).
+    template <class Sets>
+    static auto& At(Sets& sets, int set) {
+        return sets[static_cast<std::size_t>(set - 1)];
+    }
+
+    BrickPaths() {
+        for (int set = 1; set <= kBrickSets; ++set) {
+            for (int shape = 0; shape < kShapes; ++shape) {
+                const auto s = static_cast<BRICK_SHAPE>(shape);
+                for (int color = 0; color < kColors; ++color) {
+                    At(picture, set)[static_cast<std::size_t>(shape)][static_cast<std::size_t>(color)] =
+                        SpriteManager::GetBrickPath(set, s, static_cast<BRICK_COLOR_TYPE>(color));
+                }
+                At(flash, set)[static_cast<std::size_t>(shape)] = MakeFlashSprite(set, s);
+            }
+        }
+        for (int shape = 0; shape < kShapes; ++shape) {
+            splash[static_cast<std::size_t>(shape)] =
+                SpriteManager::GetSplashPath(static_cast<BRICK_SHAPE>(shape));
+        }
+    }
+    static const BrickPaths& Get() {
+        static const BrickPaths paths;
+        return paths;
+    }
+};
+
+bool ValidShape(BRICK_SHAPE shape) {
+    return static_cast<int>(shape) >= 0 && static_cast<int>(shape) < kShapes;
+}
+
+// Holds a path made outside the table (a broken set, shape or colour) for the caller to read.
+const std::string& Uncached(std::string path) {
+    static std::string held;
+    held = std::move(path);
+    return held;
 }
 
 }  // namespace
@@ -46,20 +113,29 @@ GameBrickView::SoundHook& GameBrickView::Sound() {
     return hook;
 }
 
-std::string GameBrickView::FlashSprite(BRICK_SHAPE shape) {
-    switch (shape) {
-        case BRICK_SHAPE::square:
-        case BRICK_SHAPE::triangle:
-        case BRICK_SHAPE::regular_triangle:
-        case BRICK_SHAPE::diamond:
-        case BRICK_SHAPE::circle:
-            return ArtPaths::Field::BrickFlash(BrickSet(), static_cast<int>(shape) + 1);
-        case BRICK_SHAPE::open_and_close:
-            return ArtPaths::Field::BrickFlash(BrickSet(), 1);
-        default:
-            // The common bricks are plain squares.
-            return ArtPaths::Field::BrickFlash(0, 1);
+const std::string& GameBrickView::FlashSprite(BRICK_SHAPE shape) {
+    if (!ValidShape(shape)) {
+        return Uncached(MakeFlashSprite(BrickSet(), shape));
     }
+    return BrickPaths::At(BrickPaths::Get().flash, BrickSet())[static_cast<std::size_t>(shape)];
+}
+
+const std::string& GameBrickView::BrickSprite(BRICK_SHAPE shape, BRICK_COLOR_TYPE color) {
+    const int set = Data::Ingame::brickType;
+    if (set < 1 || set > kBrickSets || !ValidShape(shape) || static_cast<int>(color) < 0 ||
+        static_cast<int>(color) >= kColors) {
+        // Logged and mended by the sprite manager, as before the table.
+        return Uncached(SpriteManager::GetBrickPath(shape, color));
+    }
+    const auto& pictures = BrickPaths::At(BrickPaths::Get().picture, set);
+    return pictures[static_cast<std::size_t>(shape)][static_cast<std::size_t>(color)];
+}
+
+const std::string& GameBrickView::SplashSprite(BRICK_SHAPE shape) {
+    if (!ValidShape(shape)) {
+        return Uncached(SpriteManager::GetSplashPath(shape));
+    }
+    return BrickPaths::Get().splash[static_cast<std::size_t>(shape)];
 }
 
 GameBrickView::NumberFit GameBrickView::NumberFitFor(BRICK_SHAPE shape) {
@@ -143,7 +219,7 @@ void GameBrickView::Awake() {
 
 void GameBrickView::SetData(std::shared_ptr<BaseBrickData> brickData,
                             ActionCollisionBlock actionCollisionBlock) {
-    StopRoutine(m_routineAppear);
+    m_appear = -1.0f;
     m_appearAlpha = 1.0f;
     m_tint = 1.0f;
     // Layout reads the record before the base redraws from it.
@@ -155,9 +231,9 @@ void GameBrickView::SetData(std::shared_ptr<BaseBrickData> brickData,
     ApplyColors();
 }
 
-std::string GameBrickView::PictureSprite() const {
+const std::string& GameBrickView::PictureSprite() const {
     BRICK_COLOR_TYPE* color = BrickColor(*m_brickData);
-    return SpriteManager::GetBrickPath(m_brickData->type, color ? *color : BRICK_COLOR_TYPE::blue);
+    return BrickSprite(m_brickData->type, color ? *color : BRICK_COLOR_TYPE::blue);
 }
 
 void GameBrickView::OnRefreshLook() {
@@ -171,7 +247,7 @@ void GameBrickView::OnRefreshLook() {
         m_spriteCollisionEffectFront->sprite = FlashSprite(m_brickData->type);
     }
     if (m_spriteSplashEffect) {
-        m_spriteSplashEffect->sprite = SpriteManager::GetSplashPath(m_brickData->type);
+        m_spriteSplashEffect->sprite = SplashSprite(m_brickData->type);
     }
     ApplyColors();
 }
@@ -282,34 +358,71 @@ void GameBrickView::CollisionEffect(bool isSplash) {
     if (!node()->activeInHierarchy()) {
         return;
     }
-    if (HasHitEffect() && !m_routineHitEffect.IsRunning()) {
-        m_routineHitEffect = StartRoutine(HitFlash());
+    if (HasHitEffect() && !isFlashing()) {
+        m_hitFlash = 0.0f;
+        BeginHitFlash();
     }
     if (isSplash && HasSplashLook()) {
-        StopRoutine(m_routineSplash);
-        m_routineSplash = StartRoutine(SplashLook());
+        m_splash = 0.0f;  // a new hit shows it for the whole time again
+        ShowSplash(true);
     }
 }
 
-engine::Routine GameBrickView::HitFlash() {
+void GameBrickView::BeginHitFlash() {
+    if (engine::SpriteRenderer* flash = m_spriteCollisionEffectFront) {
+        flash->color = Color(1.0f, 1.0f, 1.0f, kFlashAlpha);
+        flash->node()->SetActive(true);
+    }
+}
+
+bool GameBrickView::StepHitFlash(float elapsed) {
     if (m_textHP) {
-        StopRoutine(m_routineNumberPulse);
-        m_routineNumberPulse = StartRoutine(Util::Tween::TweenScalePingPong(
-            m_textHP->node(), kOne, {kNumberPulseScale, kNumberPulseScale, 1.0f}, kNumberPulseTime, false,
-            Util::EASING_TYPE::linear, nullptr));
+        // The number swells and shrinks back once.
+        const float p = Util::Tween::PingPongPhase(elapsed / kNumberPulseTime);
+        const float s = elapsed < kNumberPulseTime ? 1.0f + (kNumberPulseScale - 1.0f) * p : 1.0f;
+        m_textHP->node()->SetLocalScale({s, s, 1.0f});
     }
+    const float fade = (elapsed - kFlashHold) / kFlashFade;
     engine::SpriteRenderer* flash = m_spriteCollisionEffectFront;
-    if (!flash) {
-        co_await engine::WaitForSeconds(kFlashHold + kFlashFade);
-        co_return;
+    if (fade >= 1.0f) {
+        if (flash) {
+            flash->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+            flash->node()->SetActive(false);
+        }
+        return false;
     }
-    flash->color = Color(1.0f, 1.0f, 1.0f, kFlashAlpha);
-    flash->node()->SetActive(true);
-    co_await engine::WaitForSeconds(kFlashHold);
-    // Owned by this view: it stops with the view's node, so the sprite outlives it.
-    co_await Util::Tween::TweenFloat(kFlashAlpha, 0.0f, kFlashFade, false, Util::EASING_TYPE::linear, nullptr,
-                                     [flash](float a) { flash->color = Color(1.0f, 1.0f, 1.0f, a); });
-    flash->node()->SetActive(false);
+    if (flash && fade > 0.0f) {
+        flash->color = Color(1.0f, 1.0f, 1.0f, kFlashAlpha * (1.0f - fade));
+    }
+    return true;
+}
+
+void GameBrickView::Update() {
+    if (m_hitFlash < 0.0f && m_splash < 0.0f && m_squash < 0.0f && m_appear < 0.0f) {
+        return;  // at rest, as most bricks are most of the time
+    }
+    const float dt = engine::Time::deltaTime();
+    if (m_hitFlash >= 0.0f) {
+        m_hitFlash += dt;
+        if (!StepHitFlash(m_hitFlash)) {
+            m_hitFlash = -1.0f;
+        }
+    }
+    if (m_splash >= 0.0f) {
+        m_splash += dt;
+        if (m_splash >= kSplashTime) {
+            m_splash = -1.0f;
+            ShowSplash(false);
+        }
+    }
+    if (m_squash >= 0.0f) {
+        m_squash += dt;
+        StepSquash();
+    }
+    if (m_appear >= 0.0f) {
+        m_appear += dt;
+        StepAppear();
+    }
 }
 
 void GameBrickView::ShowSplash(bool show) {
@@ -325,47 +438,50 @@ bool GameBrickView::isSplashShown() const {
            (m_splashLightningEffect && m_splashLightningEffect->node()->activeSelf());
 }
 
-engine::Routine GameBrickView::SplashLook() {
-    ShowSplash(true);
-    co_await engine::WaitForSeconds(kSplashTime);
-    ShowSplash(false);
-}
-
 void GameBrickView::SetNextRound() {
     GameBrickItem::SetNextRound();
     StartSquash();
 }
 
 void GameBrickView::StartSquash() {
-    StopRoutine(m_routineSquash);
-    Node* root = m_transRoot;
-    if (!root || !node()->activeInHierarchy()) {
+    m_squash = -1.0f;
+    if (!m_transRoot || !node()->activeInHierarchy()) {
         return;
     }
-    m_routineSquash = StartRoutine(Util::Tween::TweenFloat(
-        0.0f, 1.0f, kSquashTime, kSquashDelay, false, Util::EASING_TYPE::linear,
-        [root] { root->SetLocalScale(kOne); },
-        [this, root](float t) {
-            const Vector3 s = root->localScale();
-            root->SetLocalScale({s.x, m_curveMoveDown.Evaluate(t), s.z});
-        }));
+    m_squash = 0.0f;
+    StepSquash();
+}
+
+void GameBrickView::StepSquash() {
+    const float t = (m_squash - kSquashDelay) / kSquashTime;
+    if (t >= 1.0f) {
+        m_squash = -1.0f;
+        m_transRoot->SetLocalScale(kOne);
+        return;
+    }
+    // Held at the curve's start through the delay.
+    const Vector3 s = m_transRoot->localScale();
+    m_transRoot->SetLocalScale({s.x, m_curveMoveDown.Evaluate(std::max(t, 0.0f)), s.z});
 }
 
 void GameBrickView::AppearNewBlock() {
     GameBrickItem::AppearNewBlock();
-    StopRoutine(m_routineAppear);
-    m_appearAlpha = 0.0f;
-    ApplyColors();
+    m_appear = -1.0f;
     if (!node()->activeInHierarchy()) {
         m_appearAlpha = 1.0f;
         ApplyColors();
         return;
     }
-    m_routineAppear = StartRoutine(Util::Tween::TweenFloat(
-        0.0f, 1.0f, kAppearTime, false, Util::EASING_TYPE::linear, nullptr, [this](float a) {
-            m_appearAlpha = a;
-            ApplyColors();
-        }));
+    m_appear = 0.0f;
+    StepAppear();
+}
+
+void GameBrickView::StepAppear() {
+    m_appearAlpha = std::min(m_appear / kAppearTime, 1.0f);
+    if (m_appearAlpha >= 1.0f) {
+        m_appear = -1.0f;
+    }
+    ApplyColors();
 }
 
 void GameBrickView::EffectReduceHpItem() {
@@ -377,10 +493,9 @@ void GameBrickView::EffectReduceHpItem() {
 }
 
 void GameBrickView::ResetEffects() {
-    StopRoutine(m_routineHitEffect);
-    StopRoutine(m_routineNumberPulse);
-    StopRoutine(m_routineSplash);
-    StopRoutine(m_routineSquash);
+    m_hitFlash = -1.0f;
+    m_splash = -1.0f;
+    m_squash = -1.0f;
     StopRoutine(m_routineReduceHp);
     if (m_transRoot) {
         m_transRoot->SetLocalPosition({});
@@ -402,8 +517,8 @@ void GameBrickView::OnEnable() {
 }
 
 void GameBrickView::OnDisable() {
-    // Its routines are already stopped here: a fade cut short leaves the view at rest.
-    StopRoutine(m_routineAppear);
+    // A fade cut short leaves the view at rest.
+    m_appear = -1.0f;
     m_appearAlpha = 1.0f;
     ResetEffects();
 }

@@ -62,6 +62,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Steps the hit flash, splash look, squash and fade-in.
+    void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
     static constexpr float kAnchorToCentre = 0.32f;  // field units from the anchor up to the cell's middle
@@ -82,8 +84,12 @@ public:
     static constexpr float kAppearTime = 0.5f;
     static constexpr float kReduceHpTime = 0.2f;
 
-    // The white silhouette the hit flash shows for a shape, in the brick set of the attempt.
-    static std::string FlashSprite(BRICK_SHAPE shape);
+    // Picture paths in the brick set of the attempt, made once and kept, so the colour step of a
+    // hit builds no text. FlashSprite is the white silhouette of the hit flash; SplashSprite is
+    // empty for a shape without a splash look.
+    static const std::string& FlashSprite(BRICK_SHAPE shape);
+    static const std::string& BrickSprite(BRICK_SHAPE shape, BRICK_COLOR_TYPE color);
+    static const std::string& SplashSprite(BRICK_SHAPE shape);
 
     // Largest font size and widest number that stay inside a one-cell shape (field units).
     struct NumberFit {
@@ -93,10 +99,10 @@ public:
     static NumberFit NumberFitFor(BRICK_SHAPE shape);
 
     // What the view shows now, for headless checks.
-    bool isFlashing() const { return m_routineHitEffect.IsRunning(); }
+    bool isFlashing() const { return m_hitFlash >= 0.0f; }
     bool isSplashShown() const;
-    bool isSquashing() const { return m_routineSquash.IsRunning(); }
-    bool isAppearing() const { return m_routineAppear.IsRunning(); }
+    bool isSquashing() const { return m_squash >= 0.0f; }
+    bool isAppearing() const { return m_appear >= 0.0f; }
     // Alpha of the picture now (rest alpha times the fade-in).
     float lookAlpha() const;
 
@@ -108,14 +114,18 @@ protected:
     void OnHpChanged() override;
     void OnColliderEnabled(bool enabled) override;
 
-    virtual std::string PictureSprite() const;
+    virtual const std::string& PictureSprite() const;
     virtual float RestAlpha() const { return 1.0f; }
     virtual bool HasNumber() const { return true; }
     virtual bool HasHitEffect() const { return true; }
     virtual bool HasSplashLook() const { return true; }
     virtual engine::Color NumberColor() const { return engine::Color::White(); }
-    // The hit flash; skipped while one runs.
-    virtual engine::Routine HitFlash();
+    // The hit flash, stepped from Update rather than run as a routine: balls hit bricks many times
+    // a frame, and a routine per hit would take the heap each time. BeginHitFlash runs at the hit
+    // that starts one (none starts while one runs); StepHitFlash runs every frame after with the
+    // seconds since that hit and returns false once the look is back at rest.
+    virtual void BeginHitFlash();
+    virtual bool StepHitFlash(float elapsed);
     // Back to rest: flash, splash look, squash and number pulse stopped, scales and places reset.
     virtual void ResetEffects();
 
@@ -151,14 +161,15 @@ protected:
     std::vector<engine::SpriteRenderer*> m_fadeSprites;
     float m_appearAlpha = 1.0f;  // 0..1 while fading in
     float m_tint = 1.0f;         // grey level of the picture (the bomb's hit flash)
-    engine::RoutineHandle m_routineHitEffect;
-    engine::RoutineHandle m_routineNumberPulse;
-    engine::RoutineHandle m_routineSplash;
-    engine::RoutineHandle m_routineSquash;
-    engine::RoutineHandle m_routineAppear;
+    // Seconds since each look began; -1 while it does not run.
+    float m_hitFlash = -1.0f;
+    float m_splash = -1.0f;
+    float m_squash = -1.0f;  // the delay before the squash included
+    float m_appear = -1.0f;
     engine::RoutineHandle m_routineReduceHp;
 
 private:
-    engine::Routine SplashLook();
     void ShowSplash(bool show);
+    void StepSquash();
+    void StepAppear();
 };

@@ -12,6 +12,8 @@
 #include "util/Move.h"
 #include "util/Tween.h"
 
+#include <array>
+#include <string>
 #include <utility>
 
 namespace {
@@ -34,6 +36,26 @@ void Turn(Node* n, float degrees) {
     if (n) {
         n->SetLocalEulerAngles({0.0f, 0.0f, degrees});
     }
+}
+
+// The event marks' pictures, made once: the mark is redrawn with every colour step of a hit.
+const std::string& EventMarkSprite(BRICK_EVENT_TYPE event) {
+    constexpr int kEvents = static_cast<int>(BRICK_EVENT_TYPE::saw_left) + 1;
+    static const auto paths = [] {
+        std::array<std::string, kEvents> all;
+        for (int k = 0; k < kEvents; ++k) {
+            all[static_cast<std::size_t>(k)] =
+                SpriteManager::GetBrickEventPath(static_cast<BRICK_EVENT_TYPE>(k));
+        }
+        return all;
+    }();
+    const int k = static_cast<int>(event);
+    if (k < 0 || k >= kEvents) {
+        static std::string held;  // a broken event: asked each time, as without the table
+        held = SpriteManager::GetBrickEventPath(event);
+        return held;
+    }
+    return paths[static_cast<std::size_t>(k)];
 }
 
 }  // namespace
@@ -180,7 +202,11 @@ void GameSquareBrick::RefreshMarks() {
         mark = false;  // the key has been found
     }
     if (m_spriteEvent) {
-        m_spriteEvent->sprite = mark ? SpriteManager::GetBrickEventPath(event) : std::string();
+        if (mark) {
+            m_spriteEvent->sprite = EventMarkSprite(event);
+        } else {
+            m_spriteEvent->sprite.clear();
+        }
         m_spriteEvent->node()->SetActive(!m_spriteEvent->sprite.empty());
     }
     const bool cross = event == BRICK_EVENT_TYPE::bomb_4direction || event == BRICK_EVENT_TYPE::bomb_x;
@@ -251,8 +277,9 @@ engine::Routine GameSquareBrick::KeyFlight(std::shared_ptr<BaseBrickData> keyBri
     from.z = kKeyStartDepth;
     key->SetLocalPosition(from);
     key->SetActive(true);
-    co_await Util::Move::MoveByTime(key, from, kKeyRest, false, kKeyFlightTime,
-                                    Util::EASING_TYPE::easeInCubic, nullptr);
+    engine::Routine flight = Util::Move::MoveByTime(key, from, kKeyRest, false, kKeyFlightTime,
+                                                    Util::EASING_TYPE::easeInCubic, nullptr);
+    co_await std::move(flight);
     if (!self) {
         co_return;
     }
@@ -272,13 +299,15 @@ engine::Routine GameSquareBrick::UnlockEffect() {
     effect->SetActive(true);
     effect->SetLocalScale({0.6f, 0.6f, 1.0f});
     // Owned by this view: stops with its node.
-    co_await Util::Tween::TweenFloat(0.0f, 1.0f, kUnlockEffectTime, false, Util::EASING_TYPE::easeOutQuad,
-                                     nullptr, [effect, sprite](float t) {
-                                         const float s = 0.6f + 0.6f * t;
-                                         effect->SetLocalScale({s, s, 1.0f});
-                                         if (sprite) {
-                                             sprite->color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f - t);
-                                         }
-                                     });
+    engine::Routine grow =
+        Util::Tween::TweenFloat(0.0f, 1.0f, kUnlockEffectTime, false, Util::EASING_TYPE::easeOutQuad, nullptr,
+                                [effect, sprite](float t) {
+                                    const float s = 0.6f + 0.6f * t;
+                                    effect->SetLocalScale({s, s, 1.0f});
+                                    if (sprite) {
+                                        sprite->color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f - t);
+                                    }
+                                });
+    co_await std::move(grow);
     effect->SetActive(false);
 }
