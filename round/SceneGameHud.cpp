@@ -74,7 +74,6 @@ void SceneGameHud::Refresh() {
         m_shownLevel = level;
         m_textLevel->text =
             engine::Format("{0} {1}", TranslateManager::Instance().GetTranslateText("Normal23"), level);
-        TranslateManager::Instance().ChangeFont(*m_textLevel);
     }
     const int score = Data::Ingame::score;
     if (m_textScore && score != m_shownScore) {

@@ -1,6 +1,7 @@
 // Heap allocations while balls fly in the game scene: hits, flashes, numbers and colour steps,
 // destroyed bricks with their explosions and scores, the HUD's score.
 #include "tests/round/RoundWorld.h"
+#include "tests/support/AllocationCount.h"
 
 #include "field/GameBrickItem.h"
 #include "field/views/GameBrickView.h"
@@ -8,66 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-// Counts heap allocations while a test asks for it. Replacing the global operator new is allowed
-// in one translation unit of a program; this test program has no other. AddressSanitizer brings
-// its own allocator functions; the count is taken in plain builds only.
-#if defined(__SANITIZE_ADDRESS__)
-#define PLINKORA_COUNT_ALLOCATIONS 0
-#else
-#define PLINKORA_COUNT_ALLOCATIONS 1
-#endif
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-#if PLINKORA_COUNT_ALLOCATIONS
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
 using D = Data::Ingame;
 using S = GAME_STATE;
-
-struct CountAllocations {
-    CountAllocations() {
-        g_allocations = 0;
-        g_counting = true;
-    }
-    ~CountAllocations() { g_counting = false; }
-    long count() const { return g_allocations.load(); }
-};
 
 struct FieldSum {
     int bricks = 0;
@@ -105,9 +52,6 @@ std::vector<GameBrickView*> DrawnViews() {
 // turn's flight takes nothing from the heap, and neither does the squash of every brick after it.
 // The frame in which the last ball lands starts the turn change, whose routines are its own.
 TEST(RoundAllocation, BallsHittingAndBreakingBricksAllocateNothing) {
-    if (!PLINKORA_COUNT_ALLOCATIONS) {
-        GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
-    }
     RoundWorld world("hits");
     // The world's own records must not count.
     world.changes.reserve(256);
@@ -126,7 +70,7 @@ TEST(RoundAllocation, BallsHittingAndBreakingBricksAllocateNothing) {
     while (world.state() == S::SHOT && frames < 60 * 120) {
         long frame = 0;
         {
-            CountAllocations count;
+            testing_support::AllocationCount count;
             world.Step();
             frame = count.count();
         }
@@ -147,7 +91,7 @@ TEST(RoundAllocation, BallsHittingAndBreakingBricksAllocateNothing) {
     const std::vector<GameBrickView*> views = DrawnViews();
     ASSERT_FALSE(views.empty());
     {
-        CountAllocations count;
+        testing_support::AllocationCount count;
         for (GameBrickView* view : views) {
             view->SetNextRound();  // colour step and squash, as at a turn change
         }
