@@ -458,8 +458,8 @@ const std::vector<MapPicture>& Pictures() {
          {}},
         // 10: hard. Everything so far, with more hit points.
         {10,
-         12.0f,
-         0.8f,
+         18.0f,
+         1.2f,
          {
              "J#L.....J#L",  //
              "...........",  //
@@ -747,10 +747,10 @@ const std::vector<MapPicture>& Pictures() {
              "...........",  //
          },
          {}},
-        // 20: hard. The first twenty levels in one.
+        // 20: hard. The first twenty levels in one, starting two rows lower than the others.
         {20,
-         18.0f,
-         0.8f,
+         21.0f,
+         0.9f,
          {
              "&&.O#O#O.&&",  //
              "&&.#@#@#.&&",  //
@@ -776,10 +776,8 @@ const std::vector<MapPicture>& Pictures() {
              "....1.1....",  //
              "...........",  //
              "...........",  //
-             "...........",  //
-             "...........",  //
          },
-         {{0, 24, 2, 2}, {9, 24, 2, 2}}},
+         {{0, 22, 2, 2}, {9, 22, 2, 2}}},
     };
     return pictures;
 }
