@@ -14,6 +14,7 @@
 #include "field/GameBrickManager.h"
 #include "field/TableMap.h"
 #include "progress/ControllerInit.h"
+#include "progress/ControllerItem.h"
 #include "progress/ControllerUser.h"
 #include "round/GameManager.h"
 #include "round/IngameData.h"
@@ -524,6 +525,29 @@ std::optional<SimScript> SceneGameSim::Parse(const std::string& text, const std:
     return script;
 }
 
+namespace {
+
+// A run plays as a player who has just reached the level: the levels before it are cleared and the
+// items that open by then are open, so a script can use the item its level introduces. A save
+// that is further along keeps its own states.
+void ReachLevel(int level) {
+    for (const auto& data : Data::Level::levelDatas) {
+        if (!data || !data->saveData) {
+            continue;
+        }
+        SaveLevel& save = *data->saveData;
+        if (data->level < level) {
+            save.state = LOCK_STATE::COMPLETE;
+        } else if (data->level == level && save.state == LOCK_STATE::CLOSE) {
+            save.state = LOCK_STATE::OPEN;
+        }
+    }
+    Controller::Item::CheckOpenItem(level);
+    Controller::Item::CheckOpenStartItem(level);
+}
+
+}  // namespace
+
 bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& error) {
     engine::Time::Reset();
     engine::Input::Reset();
@@ -544,7 +568,9 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
             RoundHooks::Reset();
             return false;
         }
-        Controller::Ingame::SetLevel(script.level ? *script.level : std::max(map->l, 1));
+        const int level = script.level ? *script.level : std::max(map->l, 1);
+        ReachLevel(level);
+        Controller::Ingame::SetLevel(level);
         SceneGameBoot::InitDataFromMap(*map);
     } else {
         Controller::Ingame::SetLevel(*script.level);
@@ -554,6 +580,7 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
             RoundHooks::Reset();
             return false;
         }
+        ReachLevel(D::level);
         if (!Controller::Ingame::InitData()) {
             error = engine::Format("level {0}: its map cannot be played", *script.level);
             RoundHooks::Reset();
