@@ -67,6 +67,15 @@ constexpr std::array<const char*, SoundManager::kEffectCount> kEffectNames = {
 constexpr const char* kClipFormat = "Sounds/{0}";
 constexpr const char* kFreeSourceName = "source";
 
+// Room every source node's name gets at creation, so renaming it after an effect never allocates.
+constexpr std::size_t LongestSourceName() {
+    std::size_t longest = std::char_traits<char>::length(kFreeSourceName);
+    for (const char* name : kEffectNames) {
+        longest = std::max(longest, std::char_traits<char>::length(name));
+    }
+    return longest;
+}
+
 std::shared_ptr<engine::AudioClip> LoadClip(const char* name) {
     return engine::Audio::LoadClip(engine::Format(kClipFormat, name));
 }
@@ -162,7 +171,10 @@ void SoundManager::CreateSources() {
     m_listPlayingCollisionSourceData.clear();
     m_listPlayingCollisionSourceData.reserve(kPooledSources);
     for (int k = 0; k < kPooledSources; ++k) {
-        Node* child = node()->CreateChild(engine::Format("Source {0:D2}", k + 1));
+        std::string name;
+        name.reserve(LongestSourceName());
+        name = engine::Format("Source {0:D2}", k + 1);
+        Node* child = node()->CreateChild(std::move(name));
         AudioSourceData& data = m_sources[static_cast<std::size_t>(k)];
         data = AudioSourceData{};
         data.audioSource = child->AddBehaviour<engine::AudioSource>();
@@ -222,7 +234,8 @@ void SoundManager::PlayEffectSound(SOUND_EFFECT_TYPE type) {
     const float length = clip.m_audioClip ? clip.m_audioClip->length() : 0.0f;
     data->inUse = true;
     data->type = type;
-    data->endCheck = StartRoutine(EndCheck(data, length));
+    data->endTime = engine::Time::time() + length;
+    data->startFrame = engine::Time::frameCount();
     engine::AudioSource* source = data->audioSource;
     source->SetClip(clip.m_audioClip);
     source->SetVolume(clip.m_volume);
@@ -230,19 +243,24 @@ void SoundManager::PlayEffectSound(SOUND_EFFECT_TYPE type) {
     source->node()->SetName(kEffectNames[static_cast<std::size_t>(index)]);
 }
 
-Routine SoundManager::EndCheck(AudioSourceData* data, float seconds) {
-    co_await engine::WaitForSeconds(seconds);
-    ReleaseSource(*data, false);
+void SoundManager::Update() {
+    // End checks on game time: a paused game keeps its sources until the 3-source rule frees them.
+    const double now = engine::Time::time();
+    const std::int64_t frame = engine::Time::frameCount();
+    for (std::size_t k = 0; k < m_listPlayingCollisionSourceData.size();) {
+        AudioSourceData& data = *m_listPlayingCollisionSourceData[k];
+        if (frame > data.startFrame && now >= data.endTime) {
+            ReleaseSource(data);  // removes it from the list: the next one moved to k
+        } else {
+            ++k;
+        }
+    }
 }
 
-void SoundManager::ReleaseSource(AudioSourceData& data, bool stopEndCheck) {
+void SoundManager::ReleaseSource(AudioSourceData& data) {
     if (!data.inUse) {
         return;
     }
-    if (stopEndCheck) {
-        StopRoutine(data.endCheck);
-    }
-    data.endCheck.Reset();
     data.inUse = false;
     std::erase(m_listPlayingCollisionSourceData, &data);
     // The sound itself goes on: the source is taken again only after every other free one.

@@ -4,6 +4,7 @@
 #include "engine/time/Routine.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -17,7 +18,8 @@ class MusicSource;
 
 // The one persistent audio player: a looping music track with 0.3 s cross-fades, and short effects
 // from a pool of 13 sources with a 50 ms repeat guard per effect. End checks and music fades run on
-// game time, so they hold while the game is paused; the repeat guard reads real time.
+// game time, so they hold while the game is paused; the repeat guard reads real time. Playing an
+// effect takes nothing from the heap after Init: end checks are end times polled in Update.
 class SoundManager : public engine::Behaviour {
 public:
     enum class SOUND_BGM_TYPE : int {
@@ -79,11 +81,12 @@ public:
         float m_volume = 1.0f;
     };
 
-    // One pooled effect source: free while it has no end check.
+    // One pooled effect source: in use (in the collision list) from its start until its end check.
     struct AudioSourceData {
         engine::AudioSource* audioSource = nullptr;
         SOUND_EFFECT_TYPE type = SOUND_EFFECT_TYPE::MAX;
-        engine::RoutineHandle endCheck;
+        double endTime = 0.0;         // game seconds at which the clip has played
+        std::int64_t startFrame = 0;  // the end is checked from the next frame on, as a routine would
         bool inUse = false;
     };
 
@@ -126,14 +129,14 @@ public:
     double LastPlayTime(SOUND_EFFECT_TYPE type) const;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void LoadBGM();
     void CreateSources();
     void LoadEffects();
-    void ReleaseSource(AudioSourceData& data, bool stopEndCheck = true);
-    engine::Routine EndCheck(AudioSourceData* data, float seconds);
+    void ReleaseSource(AudioSourceData& data);
     engine::Routine ChangeBGM(std::shared_ptr<engine::AudioClip> clip);
     engine::Routine FadeBGM(float from, float to);
 

@@ -25,7 +25,8 @@ public:
 
     SceneTree* tree() const { return m_tree; }
     const std::string& name() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    // Assigns in place: a name no longer than one the node has held takes nothing from the heap.
+    void SetName(std::string_view name) { m_name.assign(name); }
     const std::string& tag() const { return m_tag; }
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }

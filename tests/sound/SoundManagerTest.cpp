@@ -1,3 +1,4 @@
+#include "tests/support/AllocationCount.h"
 #include "tests/support/TestWorld.h"
 
 #include "engine/audio/Audio.h"
@@ -216,4 +217,41 @@ TEST_F(SoundTest, SoundSettingMutesBoth) {
     sound->ApplySoundSetting(true);
     EXPECT_FALSE(sound->musicSource().mute());
     EXPECT_FALSE(sound->m_isMuteSFX);
+}
+
+TEST_F(SoundTest, PlayingEffectsAllocatesNothingAfterWarmUp) {
+    using Burst = std::vector<Effect>;
+    auto playRound = [&](const Burst& burst) {
+        int named = 0;
+        for (Effect e : burst) {
+            sound->PlayEffectSound(e);
+            named += sound->collisionSources().back()->audioSource->node()->name() == SoundManager::Name(e);
+            world.Step(1, 0.06f);  // past the repeat guard: every call plays, the fourth evicts the oldest
+        }
+        world.Step(40);  // every clip has played and its source is free again
+        return named;
+    };
+    // The warm-up takes every source and grows the mixer's voices with short names only, so the
+    // long names below count on the room the source nodes got at Init.
+    const Burst warmUp = {Effect::boom, Effect::brickImpact, Effect::button, Effect::buffTouch,
+                          Effect::brickDown};
+    const Burst withLongNames = {Effect::brickImpact_useSkill, Effect::brickImpact,
+                                 Effect::levelClearRewardGage, Effect::buffTouch,
+                                 Effect::brickImpact_useSkill};
+    for (int k = 0; k < 3; ++k) {
+        playRound(warmUp);
+    }
+    int named = 0;
+    long allocations = 0;
+    {
+        testing_support::AllocationCount count;
+        for (int k = 0; k < 4; ++k) {
+            named += playRound(withLongNames);
+        }
+        allocations = count.count();
+    }
+    EXPECT_EQ(named, 20);
+    EXPECT_TRUE(sound->collisionSources().empty());
+    EXPECT_EQ(sound->freeSources().size(), 13u);
+    EXPECT_EQ(allocations, 0);
 }
