@@ -94,7 +94,8 @@ LevelSolver::~LevelSolver() {
     fs::remove_all(m_dataDir, ec);
 }
 
-std::string LevelSolver::ScriptText(int level, std::uint64_t seed, const std::vector<Step>& steps) {
+std::string LevelSolver::ScriptText(int level, std::uint64_t seed, const std::vector<Step>& steps,
+                                    int shots) {
     std::string text = "{\n  \"level\": " + std::to_string(level) + ",\n  \"seed\": " + std::to_string(seed) +
                        ",\n  \"maxTurns\": " + std::to_string(std::max<std::size_t>(steps.size(), 1)) +
                        ",\n  \"actions\": [";
@@ -104,11 +105,13 @@ std::string LevelSolver::ScriptText(int level, std::uint64_t seed, const std::ve
         text += action;
         first = false;
     };
-    for (const Step& step : steps) {
-        if (const char* before = BeforeAction(step.before)) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (const char* before = BeforeAction(steps[i].before)) {
             add(before);
         }
-        add("{\"shootAngle\": " + AngleText(step.angle) + "}");
+        if (shots < 0 || static_cast<int>(i) < shots) {
+            add("{\"shootAngle\": " + AngleText(steps[i].angle) + "}");
+        }
     }
     text += first ? "]\n}\n" : "\n  ]\n}\n";
     return text;

@@ -82,8 +82,10 @@ public:
     // Plays the steps; the run stops at the turn after the last step.
     Outcome Evaluate(const std::vector<Step>& steps);
 
-    // The scenario script for the steps, as JSON text ready to be committed.
-    static std::string ScriptText(int level, std::uint64_t seed, const std::vector<Step>& steps);
+    // The scenario script for the steps, as JSON text ready to be committed. `shots` below the
+    // number of steps means the clear came from the last step's item: its shot is left out.
+    static std::string ScriptText(int level, std::uint64_t seed, const std::vector<Step>& steps,
+                                  int shots = -1);
 
     // Plays `count` runs of random angles from the search's range (seeded by the options' seed).
     SampleResult Sample(int count);

@@ -77,10 +77,10 @@ int main(int argc, char** argv) {
                      options.level, options.maxShots, solver.runs());
         return 1;
     }
-    const std::string text =
-        levelsolve::LevelSolver::ScriptText(options.level, options.seed, solution->steps);
-    std::fprintf(stderr, "level %d: %zu shots, %d stars, score %d (%d runs)\n", options.level,
-                 solution->steps.size(), solution->outcome.stars, solution->outcome.score, solver.runs());
+    const std::string text = levelsolve::LevelSolver::ScriptText(options.level, options.seed, solution->steps,
+                                                                 solution->outcome.turns);
+    std::fprintf(stderr, "level %d: %d shots, %d stars, score %d (%d runs)\n", options.level,
+                 solution->outcome.turns, solution->outcome.stars, solution->outcome.score, solver.runs());
     if (out.empty()) {
         std::cout << text;
         return 0;
