@@ -43,7 +43,8 @@ void EffectAddBall::SetBallIcon(const std::string& path) {
 }
 
 void EffectAddBall::ShowEffect(engine::Vector3 posi, OnComplete onComplete) {
-    StopRoutine(m_routine);
+    m_playing = false;
+    m_wait.Clear();
     m_onComplete = std::move(onComplete);
     if (!m_root || !m_balls) {
         // Nothing to show; the balls are added all the same.
@@ -66,7 +67,31 @@ void EffectAddBall::ShowEffect(engine::Vector3 posi, OnComplete onComplete) {
         ball.node->SetActive(false);
     }
     m_launched = 0;
-    m_routine = StartRoutine(Run(local));
+    m_target = local;
+    m_elapsed = 0.0f;
+    m_lastLaunch = 0.0f;
+    m_playing = true;
+    Step();
+}
+
+void EffectAddBall::OnDisable() {
+    m_playing = false;
+    m_wait.Clear();
+}
+
+void EffectAddBall::Update() {
+    if (!m_playing || !m_wait.Due(tree())) {
+        return;
+    }
+    m_wait.Clear();
+    const float dt = engine::Time::deltaTime();
+    m_elapsed += dt;
+    for (Ball& ball : m_images) {
+        if (ball.age >= 0.0f) {
+            ball.age += dt;
+        }
+    }
+    Step();
 }
 
 void EffectAddBall::Launch(int index, engine::Vector3 target) {
@@ -84,42 +109,33 @@ void EffectAddBall::Launch(int index, engine::Vector3 target) {
     ball.sprite->color.a = 0.0f;
 }
 
-engine::Routine EffectAddBall::Run(engine::Vector3 target) {
-    float elapsed = 0.0f;
-    float lastLaunch = 0.0f;
-    for (;;) {
-        // Launches due by now, so a slow frame still sends every picture.
-        while (m_launched < kLaunchCount && static_cast<float>(m_launched) * kLaunchGap <= elapsed) {
-            lastLaunch = static_cast<float>(m_launched) * kLaunchGap;
-            Launch(m_launched++, target);
-        }
-        bool flying = false;
-        for (Ball& ball : m_images) {
-            if (ball.age < 0.0f) {
-                continue;
-            }
-            if (ball.age >= kMoveTime) {
-                ball.age = -1.0f;
-                ball.node->SetActive(false);
-                continue;
-            }
-            flying = true;
-            const float t = ball.age / kMoveTime;
-            ball.node->SetLocalPosition(engine::Vector3::Lerp(ball.start, target, t));
-            ball.sprite->color.a = std::min(ball.age / kFadeTime, 1.0f);
-        }
-        if (m_launched >= kLaunchCount && !flying && elapsed >= lastLaunch + kTailTime) {
-            break;
-        }
-        co_await engine::NextFrame();
-        const float dt = engine::Time::deltaTime();
-        elapsed += dt;
-        for (Ball& ball : m_images) {
-            if (ball.age >= 0.0f) {
-                ball.age += dt;
-            }
-        }
+void EffectAddBall::Step() {
+    const engine::Vector3 target = m_target;
+    // Launches due by now, so a slow frame still sends every picture.
+    while (m_launched < kLaunchCount && static_cast<float>(m_launched) * kLaunchGap <= m_elapsed) {
+        m_lastLaunch = static_cast<float>(m_launched) * kLaunchGap;
+        Launch(m_launched++, target);
     }
+    bool flying = false;
+    for (Ball& ball : m_images) {
+        if (ball.age < 0.0f) {
+            continue;
+        }
+        if (ball.age >= kMoveTime) {
+            ball.age = -1.0f;
+            ball.node->SetActive(false);
+            continue;
+        }
+        flying = true;
+        const float t = ball.age / kMoveTime;
+        ball.node->SetLocalPosition(engine::Vector3::Lerp(ball.start, target, t));
+        ball.sprite->color.a = std::min(ball.age / kFadeTime, 1.0f);
+    }
+    if (m_launched < kLaunchCount || flying || m_elapsed < m_lastLaunch + kTailTime) {
+        m_wait.NextFrame(tree());
+        return;
+    }
+    m_playing = false;
     m_root->SetActive(false);
     OnComplete onComplete = std::move(m_onComplete);
     if (onComplete) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "effects/EffectSteps.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
 
 #include <functional>
 #include <string>
@@ -19,7 +19,7 @@ class EffectParticles;
 // y + 30..150 in the effect's own units, 100 per field unit), fades in over 0.2 s and drops into
 // `posi` in 0.3 s; 0.5 s after the last one onComplete runs and the effect hides. One lives in the
 // game scene. Parts: "Root" (shown while it plays), "Root/Balls" (the pictures, scale 0.01) and
-// "Root/Particle" (the badge and its sparkle).
+// "Root/Particle" (the badge and its sparkle). Stepped from Update.
 class EffectAddBall : public engine::Behaviour {
 public:
     using OnComplete = std::function<void()>;
@@ -31,12 +31,15 @@ public:
     static constexpr int kLaunchCount = 30;   // 0.6 / 0.02
 
     void Awake() override;
+    void Update() override;
+    // Switched off in mid-show: the show stops where it stands, without its callback.
+    void OnDisable() override;
     // The selected ball's icon; the pictures are a third of its own size.
     void SetBallIcon(const std::string& path);
     // `posi` in world space. A show in progress is restarted (its callback is dropped).
     void ShowEffect(engine::Vector3 posi, OnComplete onComplete);
 
-    bool isPlaying() const { return m_routine.IsRunning(); }
+    bool isPlaying() const { return m_playing; }
     int launched() const { return m_launched; }
     // The icon the pictures show; empty until set.
     const std::string& ballIcon() const { return m_ballIcon; }
@@ -48,7 +51,8 @@ private:
         engine::Vector3 start;
         float age = -1.0f;  // seconds since launch; negative: not flying
     };
-    engine::Routine Run(engine::Vector3 target);
+    // One frame of the show; ends it when all is done.
+    void Step();
     void Launch(int index, engine::Vector3 target);
 
     engine::Node* m_root = nullptr;
@@ -58,6 +62,10 @@ private:
     std::vector<Ball> m_images;
     OnComplete m_onComplete;
     std::string m_ballIcon;
-    engine::RoutineHandle m_routine;
+    EffectSteps::Wait m_wait;
+    engine::Vector3 m_target;   // in the pictures' space
+    float m_elapsed = 0.0f;     // seconds of the show
+    float m_lastLaunch = 0.0f;  // show time of the last launch
     int m_launched = 0;
+    bool m_playing = false;
 };

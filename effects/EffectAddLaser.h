@@ -2,7 +2,6 @@
 
 #include "effects/GameEffect.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
 #include "field/FieldRecords.h"
 
 #include <cstdint>
@@ -15,6 +14,7 @@ class SpriteRenderer;
 // A new laser item flying from the laser brick to its cell: the item picture flies a random small
 // curve in 0.5 s while growing from scale 0.5 to 0.7; on arrival the sound "laserScatter", a snap
 // to scale 1 in 0.1 s, then the effect ends and calls onComplete (the item appears). Part: "Item".
+// Stepped (by the effect manager when it made it).
 class EffectAddLaser : public GameEffect {
 public:
     using OnComplete = std::function<void()>;
@@ -28,10 +28,19 @@ public:
 
 protected:
     void OnStop() override { m_onComplete = nullptr; }
+    void OnStep() override;
 
 private:
-    engine::Routine Run(std::uint32_t token, engine::Vector3 from, engine::Vector3 to);
+    enum class PHASE { FLY, SNAP };
+    void StepGrow();
+    void StepFlight();
+    void StepSnap();
 
     engine::SpriteRenderer* m_item = nullptr;
     OnComplete m_onComplete;
+    EffectSteps::Path m_path;
+    EffectSteps::Progress m_grow;  // the growth while it flies
+    EffectSteps::Progress m_tween;
+    float m_z = 0.0f;
+    PHASE m_phase = PHASE::FLY;
 };

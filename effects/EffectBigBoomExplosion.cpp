@@ -4,7 +4,6 @@
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
 #include "util/EasingCurve.h"
-#include "util/Tween.h"
 
 void EffectBigBoomExplosion::Awake() {
     engine::Node* shake = node()->Find("Shake");
@@ -16,41 +15,50 @@ void EffectBigBoomExplosion::Awake() {
 void EffectBigBoomExplosion::Play(OnComplete onComplete) {
     const std::uint32_t token = BeginPlay();
     m_onComplete = std::move(onComplete);
-    StartRoutine(Glow());
-    auto done = [this, token] {
-        if (!IsRun(token)) {
-            return;
-        }
-        OnComplete cb = std::move(m_onComplete);
-        if (cb) {
-            cb();
-        }
-        if (IsRun(token)) {
-            End();
-        }
-    };
+    m_glow.running = m_flash != nullptr;
+    if (m_glow.running) {
+        m_glow.Begin(kShakeTime);
+        OnStep();
+    }
     if (m_shake) {
-        m_shake->PlayShakeLocalPosi(kShakePower, kShakeTime, done);
+        m_shake->PlayShakeLocalPosi(kShakePower, kShakeTime, [this, token] { Done(token); });
     } else {
-        done();
+        Done(token);
+    }
+}
+
+void EffectBigBoomExplosion::Done(std::uint32_t token) {
+    if (!IsRun(token)) {
+        return;
+    }
+    OnComplete cb = std::move(m_onComplete);
+    if (cb) {
+        cb();
+    }
+    if (IsRun(token)) {
+        End();
     }
 }
 
 void EffectBigBoomExplosion::OnStop() {
     m_onComplete = nullptr;
+    m_glow.running = false;
     if (m_shake) {
         m_shake->StopShake();
     }
 }
 
-engine::Routine EffectBigBoomExplosion::Glow() {
-    if (!m_flash) {
-        co_return;
+void EffectBigBoomExplosion::OnStep() {
+    if (!m_glow.running || !m_flash) {
+        return;
     }
-    engine::Routine flash = Util::Tween::TweenFloat(
-        0.3f, 1.0f, kShakeTime, false, Util::EASING_TYPE::easeOutQuad, nullptr, [this](float v) {
-            m_flash->color.a = v;
-            m_flash->node()->SetLocalScale({0.8f + 0.4f * v, 0.8f + 0.4f * v, 1.0f});
-        });
-    co_await std::move(flash);
+    float v = 1.0f;
+    if (m_glow.Next()) {
+        v = EffectSteps::Eased(0.3f, 1.0f, m_glow.t, Util::EASING_TYPE::easeOutQuad);
+        WaitNextFrame();
+    } else {
+        m_glow.running = false;
+    }
+    m_flash->color.a = v;
+    m_flash->node()->SetLocalScale({0.8f + 0.4f * v, 0.8f + 0.4f * v, 1.0f});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "effects/GameEffect.h"
-#include "engine/time/Routine.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +12,7 @@ class SpriteRenderer;
 
 // The bomb brick going off: its blast trembles in place (power 0.4 for 0.3 s), then onComplete
 // runs (the whole field is blown) and the effect ends. Part: "Shake" (an EffectShake holding the
-// pictures).
+// pictures). Stepped from Update, the shake as well.
 class EffectBigBoomExplosion : public GameEffect {
 public:
     using OnComplete = std::function<void()>;
@@ -25,11 +24,13 @@ public:
 
 protected:
     void OnStop() override;
+    void OnStep() override;
 
 private:
-    engine::Routine Glow();
+    void Done(std::uint32_t token);
 
     EffectShake* m_shake = nullptr;
+    EffectSteps::Progress m_glow;
     engine::SpriteRenderer* m_flash = nullptr;
     OnComplete m_onComplete;
 };

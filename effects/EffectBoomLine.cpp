@@ -2,7 +2,6 @@
 
 #include "engine/core/Node.h"
 #include "util/EasingCurve.h"
-#include "util/Tween.h"
 
 void EffectBoomLine::Awake() {
     m_beams.Bind(node());
@@ -18,29 +17,48 @@ void EffectBoomLine::ShowCross(bool isCross, int x, int y, int mapX, int mapY) {
 }
 
 void EffectBoomLine::Show(const BeamArms& arms) {
-    const std::uint32_t token = BeginPlay();
+    BeginPlay();
     m_beams.SetArms(arms);
     m_beams.SetShape(0.0f, kThickness, 1.0f);
-    StartRoutine(Run(token));
+    m_phase = PHASE::GROW;
+    m_tween.Begin(kGrowTime);
+    OnStep();
 }
 
-engine::Routine EffectBoomLine::Run(std::uint32_t token) {
-    using Util::EASING_TYPE;
-    engine::Routine grow =
-        Util::Tween::TweenFloat(0.0f, 1.0f, kGrowTime, false, EASING_TYPE::linear, nullptr,
-                                [this](float v) { m_beams.SetShape(v, kThickness, 1.0f); });
-    co_await std::move(grow);
+void EffectBoomLine::ShowFade(float v) {
     // Alpha over the whole fade, thickness over its first part.
     const float thinShare = kThinTime / kFadeTime;
-    engine::Routine fade = Util::Tween::TweenFloat(
-        0.0f, 1.0f, kFadeTime, false, EASING_TYPE::linear, nullptr, [this, thinShare](float v) {
-            const float thin = v >= thinShare ? 1.0f : v / thinShare;
-            m_beams.SetShape(1.0f, kThickness + (kThinThickness - kThickness) * thin, 1.0f - v);
-        });
-    co_await std::move(fade);
-    m_beams.SetVisible(false);
-    co_await WaitForAge(kLifeTime);
-    if (IsRun(token)) {
-        End();
+    const float thin = v >= thinShare ? 1.0f : v / thinShare;
+    m_beams.SetShape(1.0f, kThickness + (kThinThickness - kThickness) * thin, 1.0f - v);
+}
+
+void EffectBoomLine::OnStep() {
+    using EffectSteps::Eased;
+    using Util::EASING_TYPE;
+    switch (m_phase) {
+        case PHASE::GROW:
+            if (m_tween.Next()) {
+                m_beams.SetShape(Eased(0.0f, 1.0f, m_tween.t, EASING_TYPE::linear), kThickness, 1.0f);
+                WaitNextFrame();
+                return;
+            }
+            m_beams.SetShape(1.0f, kThickness, 1.0f);
+            m_phase = PHASE::FADE;
+            m_tween.Begin(kFadeTime);
+            [[fallthrough]];
+        case PHASE::FADE:
+            if (m_tween.Next()) {
+                ShowFade(Eased(0.0f, 1.0f, m_tween.t, EASING_TYPE::linear));
+                WaitNextFrame();
+                return;
+            }
+            ShowFade(1.0f);
+            m_beams.SetVisible(false);
+            m_phase = PHASE::LINGER;
+            WaitUntilAge(kLifeTime);
+            return;
+        case PHASE::LINGER:
+            End();
+            return;
     }
 }

@@ -2,7 +2,6 @@
 
 #include "effects/GameEffect.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
 #include "field/FieldRecords.h"
 
 #include <cstdint>
@@ -16,7 +15,7 @@ class SpriteRenderer;
 // A touched extra-ball item dropping to the floor: it falls straight down from its cell to row
 // height 0 at 15 field units per second and reports its landing; later it slides along the floor
 // to where the balls gather (10 units per second, world x only), reports its item type and ends.
-// Part: "Item" (the item's picture).
+// Part: "Item" (the item's picture). Stepped (by the effect manager when it made it).
 class EffectBuffAddBall : public GameEffect {
 public:
     enum class DROP_STATE { NONE, FALLING, LANDED, SLIDING };
@@ -37,12 +36,21 @@ public:
 
 protected:
     void OnStop() override;
+    void OnStep() override;
 
 private:
-    engine::Routine Fall(std::uint32_t token, engine::Vector3 from);
-    engine::Routine Slide(std::uint32_t token, engine::Vector3 target, float delay);
+    // Starts a straight move: the node at `from`, the next steps in later frames.
+    void BeginMove(engine::Vector3 from, engine::Vector3 to, float speed, bool isWorld);
+    void Place(engine::Vector3 p);
+    void StartSlide();
 
     engine::SpriteRenderer* m_item = nullptr;
+    EffectSteps::Progress m_move;
+    engine::Vector3 m_moveFrom;
+    engine::Vector3 m_moveTo;
+    engine::Vector3 m_slideTarget;
+    bool m_moveWorld = false;
+    bool m_slideWaiting = false;  // the slide's delay runs
     BUFF_TYPE m_type = BUFF_TYPE::NONE;
     DROP_STATE m_state = DROP_STATE::NONE;
     OnLanded m_onLanded;

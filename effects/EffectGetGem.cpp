@@ -4,7 +4,6 @@
 #include "effects/EffectHooks.h"
 #include "effects/EffectParticles.h"
 #include "engine/core/Node.h"
-#include "util/Move.h"
 #include "util/Tween.h"
 
 void EffectGetGem::Awake() {
@@ -14,7 +13,7 @@ void EffectGetGem::Awake() {
 }
 
 void EffectGetGem::Play(engine::Vector3 from, engine::Vector3 to, OnComplete onComplete) {
-    const std::uint32_t token = BeginPlay();
+    BeginPlay();
     m_onComplete = std::move(onComplete);
     node()->SetLocalPosition(from);
     node()->SetLocalScale(engine::Vector3::One());
@@ -25,32 +24,67 @@ void EffectGetGem::Play(engine::Vector3 from, engine::Vector3 to, OnComplete onC
     if (m_particles) {
         m_particles->Stop();
     }
-    StartRoutine(Run(token, from, to));
+    m_from = from;
+    m_to = to;
+    m_phase = PHASE::SWELL;
+    m_tween.Begin(0.5f);
+    OnStep();
 }
 
-engine::Routine EffectGetGem::Run(std::uint32_t token, engine::Vector3 from, engine::Vector3 to) {
+void EffectGetGem::OnStep() {
     using Util::EASING_TYPE;
-    engine::Routine swell = Util::Tween::TweenScalePingPong(
-        node(), engine::Vector3::One(), {4.0f, 4.0f, 1.0f}, 0.5f, false, EASING_TYPE::linear, nullptr);
-    co_await std::move(swell);
-    const float z = from.z;
-    engine::Routine fly = Util::Move::BezierMoveByTime(
-        from, {to.x, to.y, z}, 0.5f,
-        [this, z](engine::Vector3 p) {
-            node()->SetLocalPosition({p.x, p.y, z});
-        },
-        nullptr);
-    co_await std::move(fly);
-    EffectHooks::PlaySound("gemstoneLanding");
-    if (m_particles) {
-        m_particles->Play(EffectArt::kGem, 0.5f, 0.35f);
+    const engine::Vector3 gemScale{kGemScale, kGemScale, 1.0f};
+    switch (m_phase) {
+        case PHASE::SWELL:
+            if (m_tween.Next()) {
+                node()->SetLocalScale(EffectSteps::PingPongScale(engine::Vector3::One(), {4.0f, 4.0f, 1.0f},
+                                                                 Util::Tween::PingPongPhase(m_tween.t),
+                                                                 EASING_TYPE::linear));
+                WaitNextFrame();
+                return;
+            }
+            node()->SetLocalScale(engine::Vector3::One());
+            // The curve is drawn when the flight sets off, as it always was.
+            m_path.SetRandomSmall(m_from, {m_to.x, m_to.y, m_from.z});
+            m_phase = PHASE::FLY;
+            m_tween.Begin(0.5f);
+            node()->SetLocalPosition({m_path.start().x, m_path.start().y, m_from.z});
+            [[fallthrough]];
+        case PHASE::FLY:
+            if (m_tween.Next()) {
+                const engine::Vector3 p = m_path.Evaluate(engine::math::Clamp01(m_tween.t));
+                node()->SetLocalPosition({p.x, p.y, m_from.z});
+                WaitNextFrame();
+                return;
+            }
+            node()->SetLocalPosition({m_path.last().x, m_path.last().y, m_from.z});
+            EffectHooks::PlaySound("gemstoneLanding");
+            if (m_particles) {
+                m_particles->Play(EffectArt::kGem, 0.5f, 0.35f);
+            }
+            if (!m_gem) {
+                Land();
+                return;
+            }
+            m_phase = PHASE::LAND;
+            m_tween.Begin(0.2f);
+            [[fallthrough]];
+        case PHASE::LAND:
+            if (m_tween.Next()) {
+                m_gem->SetLocalScale(EffectSteps::PingPongScale(gemScale, engine::Vector3::One(),
+                                                                Util::Tween::PingPongPhase(m_tween.t),
+                                                                EASING_TYPE::linear));
+                WaitNextFrame();
+                return;
+            }
+            m_gem->SetLocalScale(gemScale);
+            Land();
+            return;
     }
-    if (m_gem) {
-        engine::Routine land =
-            Util::Tween::TweenScalePingPong(m_gem, {kGemScale, kGemScale, 1.0f}, engine::Vector3::One(), 0.2f,
-                                            false, EASING_TYPE::linear, nullptr);
-        co_await std::move(land);
-    }
+}
+
+void EffectGetGem::Land() {
+    const std::uint32_t token = runToken();
     OnComplete onComplete = std::move(m_onComplete);
     if (onComplete) {
         onComplete();

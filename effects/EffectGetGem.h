@@ -2,7 +2,6 @@
 
 #include "effects/GameEffect.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +11,8 @@ class EffectParticles;
 // Gems flying from a destroyed gem brick to the gem counter: the effect swells once (scale 1 → 4
 // → 1 in 0.5 s), flies a random small curve to the counter in 0.5 s, sparkles and bounces the gem
 // (0.8 → 1 → 0.8 in 0.2 s) with the sound "gemstoneLanding", then calls onComplete and ends.
-// Parts: "Gem" (the picture, scale 0.8) and "Particles".
+// Parts: "Gem" (the picture, scale 0.8) and "Particles". Stepped (by the effect manager when it
+// made it).
 class EffectGetGem : public GameEffect {
 public:
     using OnComplete = std::function<void()>;
@@ -24,11 +24,18 @@ public:
 
 protected:
     void OnStop() override { m_onComplete = nullptr; }
+    void OnStep() override;
 
 private:
-    engine::Routine Run(std::uint32_t token, engine::Vector3 from, engine::Vector3 to);
+    enum class PHASE { SWELL, FLY, LAND };
+    void Land();
 
     engine::Node* m_gem = nullptr;
+    EffectSteps::Path m_path;
+    EffectSteps::Progress m_tween;
+    engine::Vector3 m_from;
+    engine::Vector3 m_to;
+    PHASE m_phase = PHASE::SWELL;
     EffectParticles* m_particles = nullptr;
     OnComplete m_onComplete;
 };

@@ -2,14 +2,14 @@
 
 #include "effects/GameEffect.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
 
 #include <cstdint>
 #include <functional>
 
 // A splash-energy point flying to the splash gauge: it swells from scale 1 to 2 in 0.3 s, then
 // moves to the gauge at 20 field units per second while shrinking back to 1 over the same time;
-// on arrival the sound "energyGathering", onComplete, and the effect ends. Part: "Point".
+// on arrival the sound "energyGathering", onComplete, and the effect ends. Part: "Point". Stepped
+// (by the effect manager when it made it).
 class EffectGetSplashPoint : public GameEffect {
 public:
     using OnComplete = std::function<void()>;
@@ -20,9 +20,15 @@ public:
 
 protected:
     void OnStop() override { m_onComplete = nullptr; }
+    void OnStep() override;
 
 private:
-    engine::Routine Run(std::uint32_t token, engine::Vector3 from, engine::Vector3 to);
+    enum class PHASE { SWELL, MOVE };
 
     OnComplete m_onComplete;
+    EffectSteps::Progress m_swell;  // also the shrink while it moves
+    EffectSteps::Progress m_move;
+    engine::Vector3 m_from;
+    engine::Vector3 m_to;
+    PHASE m_phase = PHASE::SWELL;
 };

@@ -33,13 +33,36 @@ void EffectLightning::ShowEffect(int x, int y, const std::vector<std::shared_ptr
         }
     }
     m_hideAt = engine::Time::time() + kShowTime;
-    if (!m_routine.IsRunning()) {
-        m_routine = StartRoutine(Crackle());
+    if (!m_wait.waiting()) {
+        m_wait.NextFrame(tree());
     }
 }
 
+void EffectLightning::OnDisable() {
+    m_wait.Clear();
+}
+
+void EffectLightning::Update() {
+    if (!m_wait.Due(tree())) {
+        return;
+    }
+    if (engine::Time::time() >= m_hideAt) {
+        m_wait.Clear();
+        for (Line& line : m_lines) {
+            line.node->SetActive(false);
+        }
+        return;
+    }
+    for (Line& line : m_lines) {
+        if (line.node->activeSelf()) {
+            Shape(line);
+        }
+    }
+    m_wait.NextFrame(tree());
+}
+
 void EffectLightning::Hide() {
-    StopRoutine(m_routine);
+    m_wait.Clear();
     for (Line& line : m_lines) {
         line.node->SetActive(false);
     }
@@ -71,21 +94,4 @@ void EffectLightning::Shape(Line& line) {
         line.renderer->SetPosition(i, {p.x, p.y, 0.0f});
     }
     line.renderer->SetPosition(kPoints - 1, line.end);
-}
-
-engine::Routine EffectLightning::Crackle() {
-    for (;;) {
-        co_await engine::NextFrame();
-        if (engine::Time::time() >= m_hideAt) {
-            break;
-        }
-        for (Line& line : m_lines) {
-            if (line.node->activeSelf()) {
-                Shape(line);
-            }
-        }
-    }
-    for (Line& line : m_lines) {
-        line.node->SetActive(false);
-    }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "effects/EffectSteps.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
 #include "field/FieldRecords.h"
 
 #include <memory>
@@ -14,7 +14,8 @@ class LineRenderer;
 
 // The strikes of a lightning brick: one crackling line from the brick to each target, all hidden
 // 0.4 s after the last strike. One lives under each lightning brick's view. Parts: the line
-// children (LineRenderer in local space), one per target it can draw.
+// children (LineRenderer in local space), one per target it can draw. The crackle is stepped from
+// Update: strikes come many times a turn.
 class EffectLightning : public engine::Behaviour {
 public:
     static constexpr float kShowTime = 0.4f;  // seconds
@@ -22,6 +23,9 @@ public:
     static constexpr int kPoints = 9;         // per line, ends included
 
     void Awake() override;
+    void Update() override;
+    // Switched off in mid-crackle: the lines stay as they are until the next strike.
+    void OnDisable() override;
     // Line i runs to target i, relative to the lightning brick at cell (x, y); extra lines hide.
     // A new strike restarts the 0.4 s.
     void ShowEffect(int x, int y, const std::vector<std::shared_ptr<BaseBrickData>>& targets);
@@ -38,10 +42,9 @@ private:
         engine::LineRenderer* renderer = nullptr;
         engine::Vector3 end;
     };
-    engine::Routine Crackle();
     void Shape(Line& line);
 
     std::vector<Line> m_lines;
     double m_hideAt = 0.0;
-    engine::RoutineHandle m_routine;
+    EffectSteps::Wait m_wait;  // the next crackle; none while the lines are hidden
 };

@@ -1,23 +1,29 @@
 #include "effects/EffectMissile.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Rng.h"
 #include "util/EasingCurve.h"
-#include "util/Move.h"
 #include "util/Tween.h"
 
 #include <cmath>
 
 void EffectTarget::Play() {
     BeginPlay();
-    StartRoutine(Pulse());
+    node()->SetLocalScale(engine::Vector3::One());
+    m_pulse.Begin(0.6f);
+    OnStep();
 }
 
-engine::Routine EffectTarget::Pulse() {
-    node()->SetLocalScale(engine::Vector3::One());
-    engine::Routine pulse =
-        Util::Tween::TweenScalePingPong(node(), engine::Vector3::One(), {1.25f, 1.25f, 1.0f}, 0.6f, true,
-                                        Util::EASING_TYPE::easeInOutSine, nullptr);
-    co_await std::move(pulse);
+void EffectTarget::OnStep() {
+    // Pulses until the missile ends it.
+    if (m_pulse.t >= 1.0f) {
+        m_pulse.t = 0.0f;
+    }
+    m_pulse.Next();
+    node()->SetLocalScale(EffectSteps::PingPongScale(engine::Vector3::One(), {1.25f, 1.25f, 1.0f},
+                                                     Util::Tween::PingPongPhase(m_pulse.t),
+                                                     Util::EASING_TYPE::easeInOutSine));
+    WaitNextFrame();
 }
 
 void EffectMissile::Awake() {
@@ -30,7 +36,7 @@ float EffectMissile::heading() const {
 
 void EffectMissile::Play(engine::Vector3 from, engine::Vector3 to, std::shared_ptr<BaseBrickData> target,
                          EffectTarget* mark, OnArrive onComplete) {
-    const std::uint32_t token = BeginPlay();
+    BeginPlay();
     m_target = std::move(target);
     m_mark = mark;
     m_onComplete = std::move(onComplete);
@@ -42,7 +48,10 @@ void EffectMissile::Play(engine::Vector3 from, engine::Vector3 to, std::shared_p
         const engine::Vector3 d = to - from;
         m_picture->SetLocalEulerAngles({0.0f, 0.0f, std::atan2(d.y, d.x) * engine::math::kRad2Deg - 90.0f});
     }
-    StartRoutine(Fly(token, from, to));
+    m_path.SetRandomMissile(from, to);
+    m_flight.Begin(EffectSteps::SpeedDuration(m_path.Length(), kMoveSpeed));
+    Place(m_path.start());
+    OnStep();
 }
 
 void EffectMissile::Place(engine::Vector3 p) {
@@ -54,13 +63,18 @@ void EffectMissile::Place(engine::Vector3 p) {
     node()->SetLocalPosition({p.x, p.y, m_z});
 }
 
-engine::Routine EffectMissile::Fly(std::uint32_t token, engine::Vector3 from, engine::Vector3 to) {
-    engine::Routine fly = Util::Move::BezierMoveBySpeed(
-        from, to, kMoveSpeed, [this](engine::Vector3 p) { Place(p); }, nullptr);
-    co_await std::move(fly);
-    if (!IsRun(token)) {
-        co_return;
+void EffectMissile::OnStep() {
+    if (m_flight.Next()) {
+        Place(m_path.Evaluate(engine::math::Clamp01(m_flight.t)));
+        WaitNextFrame();
+        return;
     }
+    Place(m_path.last());
+    Arrive();
+}
+
+void EffectMissile::Arrive() {
+    const std::uint32_t token = runToken();
     OnArrive onComplete = std::move(m_onComplete);
     std::shared_ptr<BaseBrickData> target = m_target;
     if (onComplete) {

@@ -3,7 +3,6 @@
 #include "effects/GameEffect.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/time/Routine.h"
 #include "field/FieldRecords.h"
 
 #include <cstdint>
@@ -16,13 +15,17 @@ class EffectTarget : public GameEffect {
 public:
     void Play();
 
+protected:
+    void OnStep() override;
+
 private:
-    engine::Routine Pulse();
+    EffectSteps::Progress m_pulse;
 };
 
 // A missile flying a random curved path from its cell to the target brick's centre at 4 field
 // units per second, its nose turned along the path every frame. On arrival it calls onComplete with
 // the target, then ends together with its target mark. Part: "Missile" (the picture, nose up).
+// Stepped (by the effect manager when it made it, so missiles land in the order they set off).
 class EffectMissile : public GameEffect {
 public:
     using OnArrive = std::function<void(const std::shared_ptr<BaseBrickData>& target)>;
@@ -40,15 +43,18 @@ public:
 
 protected:
     void OnStop() override;
+    void OnStep() override;
 
 private:
-    engine::Routine Fly(std::uint32_t token, engine::Vector3 from, engine::Vector3 to);
     void Place(engine::Vector3 p);
+    void Arrive();
 
     engine::Node* m_picture = nullptr;
     std::shared_ptr<BaseBrickData> m_target;
     engine::Ref<EffectTarget> m_mark;
     OnArrive m_onComplete;
+    EffectSteps::Path m_path;
+    EffectSteps::Progress m_flight;
     engine::Vector3 m_last;
     float m_z = 0.0f;
 };

@@ -23,6 +23,9 @@ void EffectShake::OnDisable() {
         Restore();
     }
     m_routine.Reset();
+    m_localStepping = false;
+    m_localWait.Clear();
+    m_localDone = nullptr;
 }
 
 float EffectShake::Jolt(float power, float timer, float sign) {
@@ -40,6 +43,9 @@ void EffectShake::Restore() {
 
 void EffectShake::StopShake() {
     StopRoutine(m_routine);
+    m_localStepping = false;
+    m_localWait.Clear();
+    m_localDone = nullptr;
     if (m_shaking) {
         m_shaking = false;
         Restore();
@@ -73,7 +79,24 @@ void EffectShake::PlayShakeLocalPosi(float shakePower, float shakeTime, OnComple
     }
     m_local = true;
     m_shaking = true;
-    m_routine = StartRoutine(ShakeLocal(shakePower, shakeTime, std::move(onComplete)));
+    m_localStepping = true;
+    m_localDone = std::move(onComplete);
+    m_localPower = shakePower;
+    m_localTime = shakeTime;
+    m_localTimer = 0.0f;
+    m_localSign = 1.0f;
+    if (StepLocal()) {
+        m_localWait.NextFrame(tree());
+    }
+}
+
+void EffectShake::Update() {
+    if (m_localStepping && m_localWait.Due(tree())) {
+        m_localWait.Clear();
+        if (StepLocal()) {
+            m_localWait.NextFrame(tree());
+        }
+    }
 }
 
 engine::Routine EffectShake::ShakeStepped(float shakePower, float shakeTime, OnComplete onComplete) {
@@ -96,22 +119,23 @@ engine::Routine EffectShake::ShakeStepped(float shakePower, float shakeTime, OnC
     }
 }
 
-engine::Routine EffectShake::ShakeLocal(float shakePower, float shakeTime, OnComplete onComplete) {
-    float timer = 0.0f;
-    float sign = 1.0f;
-    while (shakeTime > 0.0f) {
-        timer += engine::Time::deltaTime() / shakeTime;
-        if (timer >= 1.0f) {
-            break;
+bool EffectShake::StepLocal() {
+    if (m_localTime > 0.0f) {
+        m_localTimer += engine::Time::deltaTime() / m_localTime;
+        if (m_localTimer < 1.0f) {
+            node()->SetLocalPosition({Jolt(m_localPower, m_localTimer, m_localSign), 0.0f, 0.0f});
+            m_localSign = -m_localSign;
+            return true;
         }
-        node()->SetLocalPosition({Jolt(shakePower, timer, sign), 0.0f, 0.0f});
-        sign = -sign;
-        co_await engine::NextFrame();
     }
     node()->SetLocalPosition({});
     m_shaking = false;
+    m_localStepping = false;
     m_routine.Reset();
+    OnComplete onComplete = std::move(m_localDone);
+    m_localDone = nullptr;
     if (onComplete) {
         onComplete();
     }
+    return false;
 }

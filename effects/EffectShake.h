@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/EffectSteps.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/time/Routine.h"
@@ -21,11 +22,13 @@ public:
     // Remembers the rest position when the node starts.
     void Start() override;
     void OnDisable() override;
+    void Update() override;
 
     // World-space shake about the remembered position, a jolt every 0.03 s; stops a running shake.
     void PlayShake(float power, float time, OnComplete onComplete);
     void PlayShake() { PlayShake(power, time, nullptr); }
-    // The same about the local origin, a jolt every frame; ends at local (0, 0, 0).
+    // The same about the local origin, a jolt every frame; ends at local (0, 0, 0). Stepped from
+    // Update (the big bomb's tremble plays in the middle of a turn).
     void PlayShakeLocalPosi(float power, float time, OnComplete onComplete);
     // Stops a running shake and puts the node back at rest.
     void StopShake();
@@ -37,7 +40,8 @@ public:
 
 private:
     engine::Routine ShakeStepped(float power, float time, OnComplete onComplete);
-    engine::Routine ShakeLocal(float power, float time, OnComplete onComplete);
+    // One frame of the local shake; false once it is over.
+    bool StepLocal();
     void Restore();
     static float Jolt(float power, float timer, float sign);
 
@@ -46,4 +50,12 @@ private:
     bool m_local = false;  // the running shake is about the local origin
     bool m_shaking = false;
     engine::RoutineHandle m_routine;
+    // The stepped local shake.
+    EffectSteps::Wait m_localWait;
+    OnComplete m_localDone;
+    float m_localPower = 0.0f;
+    float m_localTime = 0.0f;   // seconds
+    float m_localTimer = 0.0f;  // 0..1 along the shake
+    float m_localSign = 1.0f;
+    bool m_localStepping = false;
 };

@@ -16,8 +16,26 @@ std::uint32_t GameEffect::BeginPlay() {
         OnStop();
     }
     m_playing = true;
+    m_wait.Clear();
     m_startTime = engine::Time::time();
     return ++m_generation;
+}
+
+void GameEffect::Update() {
+    if (!m_steppedByOwner) {
+        Tick();
+    }
+}
+
+void GameEffect::Tick() {
+    if (m_playing && m_wait.Due(tree())) {
+        m_wait.Clear();
+        OnStep();
+    }
+}
+
+void GameEffect::WaitUntilAge(float seconds) {
+    WaitSeconds(std::max(0.0f, seconds - Age()));
 }
 
 float GameEffect::Age() const {
@@ -34,6 +52,7 @@ void GameEffect::End() {
     }
     m_playing = false;
     ++m_generation;
+    m_wait.Clear();
     StopAllRoutines();
     OnStop();
     if (m_onEnd) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/EffectSteps.h"
 #include "engine/core/Behaviour.h"
 #include "engine/time/Routine.h"
 
@@ -27,6 +28,14 @@ public:
     // A node switched off in mid-run (its parent hidden, the scene unloading) counts as cancelled,
     // so nothing waits for an effect that can no longer finish.
     void OnDisable() override;
+    void Update() override;
+
+    // Stepped effects: runs the next step of the run once its wait is over. The effect calls it
+    // from Update unless an owner steps it (the manager does for effects with landings, so those
+    // land in the order they set off).
+    void Tick();
+    void SetSteppedByOwner(bool byOwner) { m_steppedByOwner = byOwner; }
+    bool steppedByOwner() const { return m_steppedByOwner; }
 
 protected:
     // Starts a run (ending a previous one quietly) and returns its token.
@@ -43,9 +52,23 @@ protected:
     // Drop completion callbacks and references of the run that ends.
     virtual void OnStop() {}
 
+    // Waits of a stepped effect, with the routine scheduler's rules so a stepped effect keeps the
+    // frames a routine had: a wait begun in a frame's update phase (or later) is over in a later
+    // frame's, one begun in a physics step already in that frame's.
+    // The next step in the next update phase ...
+    void WaitNextFrame() { m_wait.NextFrame(tree()); }
+    // ... in an update phase once the game clock has gone on by `seconds`.
+    void WaitSeconds(float seconds) { m_wait.Seconds(tree(), seconds); }
+    // ... once the run is `seconds` old (at least the next frame), as WaitForAge.
+    void WaitUntilAge(float seconds);
+    // Called by Tick when the wait is over: the step, which sets the next wait or ends the run.
+    virtual void OnStep() {}
+
 private:
     EndCallback m_onEnd;
+    EffectSteps::Wait m_wait;
     double m_startTime = 0.0;
     std::uint32_t m_generation = 0;
     bool m_playing = false;
+    bool m_steppedByOwner = false;
 };

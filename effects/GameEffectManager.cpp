@@ -108,7 +108,28 @@ void GameEffectManager::OnDestroy() {
     CancelAll(m_listGetSplashPoint);
     CancelAll(m_listAddLaser);
     CancelAll(m_listBigBoomExplosion);
+    m_flying.clear();
     m_pool.Clear();
+}
+
+void GameEffectManager::Update() {
+    if (m_flying.empty()) {
+        return;
+    }
+    // Landings may start, end or cancel effects: walk a copy (their own checks skip the ended).
+    m_stepping.assign(m_flying.begin(), m_flying.end());
+    for (const auto& ref : m_stepping) {
+        if (GameEffect* effect = ref.Get()) {
+            effect->Tick();
+        }
+    }
+    m_stepping.clear();
+}
+
+void GameEffectManager::Fly(GameEffect& effect) {
+    effect.SetSteppedByOwner(true);
+    Erase(m_flying, effect);
+    m_flying.emplace_back(&effect);
 }
 
 void GameEffectManager::EnsureRoots() {
@@ -233,9 +254,45 @@ void GameEffectManager::WarmPools() {
     for (int color = 0; color < static_cast<int>(BRICK_COLOR_TYPE::MAX); ++color) {
         warm(EffectBrickExplosion::TemplateName(static_cast<BRICK_COLOR_TYPE>(color)), kWarmExplosions);
     }
+    // What event bricks set off in the middle of a turn: a missile brick fires three missiles,
+    // each with its mark and its hit, and a few event bricks often go off together.
+    struct Warm {
+        const char* name;
+        int count;
+    };
+    static constexpr Warm kEvents[] = {
+        {"EffectBoomLine", 4},
+        {"EffectBoomCross", 4},
+        {"EffectBoom", 4},
+        {"EffectBrickExplosionForce", 4},
+        {"EffectMissile", 9},
+        {"EffectTarget", 9},
+        {"EffectMissileExplosion", 9},
+        {"EffectGetGem", 6},
+        {"EffectGetSplashPoint", 4},
+        {"EffectAddLaser", 6},
+        {"EffectLaser", 6},
+        {"EffectBuffAddBall", 6},
+        {"EffectOpenKey", 2},
+        {"EffectBigBoomExplosion", 1},
+    };
+    for (const Warm& event : kEvents) {
+        warm(event.name, event.count);
+    }
+    for (auto* list : {&m_flying, &m_stepping}) {
+        list->reserve(kWarmTracked);
+    }
+    m_listMissile.reserve(kWarmTracked);
+    m_listGetGem.reserve(kWarmTracked);
+    m_listGetSplashPoint.reserve(kWarmTracked);
+    m_listAddLaser.reserve(kWarmTracked);
+    m_listBigBoomExplosion.reserve(kWarmTracked);
+    m_listBuffAddBall.reserve(kWarmTracked);
+    m_sending.reserve(kWarmTracked);
 }
 
 void GameEffectManager::OnEffectEnd(GameEffect& effect, const char* templateName) {
+    Erase(m_flying, effect);
     Erase(m_listBuffAddBall, effect);
     Erase(m_listMissile, effect);
     Erase(m_listGetGem, effect);
@@ -375,6 +432,7 @@ void GameEffectManager::ShowMissileEffect(int x, int y, std::shared_ptr<BaseBric
         mark->Play();
     }
     m_listMissile.emplace_back(missile);
+    Fly(*missile);
     missile->Play(CellPosi(x, y), to, std::move(target), mark, std::move(onComplete));
 }
 
@@ -388,6 +446,7 @@ void GameEffectManager::ShowEffectGetGem(int x, int y, OnComplete onComplete) {
         return;
     }
     m_listGetGem.emplace_back(effect);
+    Fly(*effect);
     effect->Play(from, CoinTarget(), std::move(onComplete));
 }
 
@@ -401,6 +460,7 @@ void GameEffectManager::ShowEffectGetSplashPoint(int x, int y, OnComplete onComp
         return;
     }
     m_listGetSplashPoint.emplace_back(effect);
+    Fly(*effect);
     effect->Play(from, SplashGaugeTarget(), std::move(onComplete));
 }
 
@@ -415,6 +475,7 @@ void GameEffectManager::ShowEffectAddLser(BUFF_TYPE type, int x, int y, int targ
         return;
     }
     m_listAddLaser.emplace_back(effect);
+    Fly(*effect);
     effect->Play(type, from, CellPosi(targetX, targetY, kFlyingDepth), std::move(onComplete));
 }
 
@@ -441,24 +502,32 @@ void GameEffectManager::ShowDropBuffAddBallEffect(const std::shared_ptr<GameBuff
         return;  // the ball manager counts the item when it is summed; nothing to land here
     }
     m_listBuffAddBall.emplace_back(effect);
+    Fly(*effect);
     effect->Play(buffData->type, from, std::move(onComplete));
 }
 
 void GameEffectManager::ShowSumBuffAddBall(engine::Vector3 target, OnAddBallArrive onComplete) {
     // Drops that land later are sent one by one by the ball manager.
-    const std::vector<engine::Ref<EffectBuffAddBall>> drops = m_listBuffAddBall;
-    for (const auto& ref : drops) {
-        if (EffectBuffAddBall* drop = ref.Get()) {
-            drop->SlideTo(target, kSumDelay, onComplete);
+    m_sending.assign(m_listBuffAddBall.begin(), m_listBuffAddBall.end());
+    for (const auto& ref : m_sending) {
+        if (EffectBuffAddBall* drop = ref.Get(); drop && drop->SlideTo(target, kSumDelay, onComplete)) {
+            Fly(*drop);  // a slide sets off now: it steps after what is already in flight
         }
     }
+    m_sending.clear();
 }
 
 bool GameEffectManager::ShowSumBuffAddBallEffect(engine::Vector3 target, EffectBuffAddBall& effectItem,
                                                  OnAddBallArrive onComplete) {
     const bool tracked = std::any_of(m_listBuffAddBall.begin(), m_listBuffAddBall.end(),
                                      [&effectItem](const auto& ref) { return ref.Get() == &effectItem; });
-    return tracked && effectItem.SlideTo(target, 0.0f, std::move(onComplete));
+    if (!tracked || !effectItem.SlideTo(target, 0.0f, std::move(onComplete))) {
+        return false;
+    }
+    if (effectItem.isPlaying()) {
+        Fly(effectItem);
+    }
+    return true;
 }
 
 bool GameEffectManager::IsAnyEffect() const {

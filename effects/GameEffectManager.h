@@ -30,6 +30,10 @@ class GameEffect;
 // holds the turn change until what they land is in. RestoreStage (the undo of a shot) cancels them
 // all without their callbacks. Every other effect ends by itself after a fixed time.
 //
+// Effects are stepped from Update, not routines, so a busy turn takes nothing from the heap once
+// WarmPools has built its effects. The tracked kinds with landings are stepped here, in the order
+// they set off, so landings of one frame come in that order whatever node each was given.
+//
 // When an effect cannot be made (its template is missing) it is logged once and its callback runs
 // at once, so a gem is still credited and a missile still hits.
 class GameEffectManager : public engine::Behaviour, public FieldEffects {
@@ -52,6 +56,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
     void Init();
     void SetMapSize();
@@ -61,6 +66,7 @@ public:
 
     static constexpr int kWarmScores = 12;     // a busy turn breaks about ten bricks a second
     static constexpr int kWarmExplosions = 4;  // per colour template (five templates)
+    static constexpr int kWarmTracked = 64;    // room in the lists of effects in flight
 
     // Where gems fly (the HUD's gem counter) and where energy flies (the splash gauge), as world
     // points. Until set, gems go to the top right corner above the field and energy to local
@@ -125,6 +131,8 @@ private:
     // Hands the effect back to this manager (and its pool) when it ends.
     void Adopt(GameEffect& effect, const char* templateName);
     void OnEffectEnd(GameEffect& effect, const char* templateName);
+    // Steps the effect from this manager's Update from now on, after those already in flight.
+    void Fly(GameEffect& effect);
     void EnsureRoots();
     engine::Vector3 ToRootSpace(engine::Vector3 world, float depth) const;
     engine::Vector3 CoinTarget() const;
@@ -139,4 +147,7 @@ private:
     std::vector<engine::Ref<EffectGetSplashPoint>> m_listGetSplashPoint;
     std::vector<engine::Ref<EffectAddLaser>> m_listAddLaser;
     std::vector<engine::Ref<EffectBigBoomExplosion>> m_listBigBoomExplosion;
+    std::vector<engine::Ref<GameEffect>> m_flying;          // stepped here, in the order they set off
+    std::vector<engine::Ref<GameEffect>> m_stepping;        // this frame's walk over m_flying
+    std::vector<engine::Ref<EffectBuffAddBall>> m_sending;  // drops sent to the balls at once
 };
