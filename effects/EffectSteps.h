@@ -36,9 +36,13 @@ private:
 
 // Share of a tween or move one frame covers: a time of 0 (or a broken one) finishes at the next
 // step, an infinite one never advances. Scaled time.
-float Share(float seconds);
+inline float Share(float seconds) {
+    return Util::Move::StepShare(seconds, false);
+}
 // Seconds to cover `distance` at `speed`: 0 without distance, infinite without speed.
-float SpeedDuration(float distance, float speed);
+inline float SpeedDuration(float distance, float speed) {
+    return Util::Move::SpeedDuration(distance, speed, "effect move");
+}
 // start + (end - start) * eased t, as the value tweens report it.
 inline float Eased(float start, float end, float t, Util::EASING_TYPE easing) {
     return start + (end - start) * Util::EasingCurve::GetValue(0.0f, 1.0f, t, easing);

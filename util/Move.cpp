@@ -33,29 +33,6 @@ float FrameDelta(bool unscaled) {
     return unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
 }
 
-// Share of the motion one frame covers. A duration of 0 (or a broken one) finishes at the next
-// step; an infinite duration (speed 0) never advances.
-float StepOf(float duration, bool unscaled) {
-    if (!(duration > 0.0f)) {
-        return kInfinity;
-    }
-    return FrameDelta(unscaled) / duration;
-}
-
-float SpeedDuration(float distance, float speed, const char* what) {
-    if (!(distance > 0.0f)) {
-        return 0.0f;
-    }
-    if (!(speed > 0.0f)) {
-        if (speed < 0.0f || std::isnan(speed)) {
-            Log::Warning(std::string(what) + ": speed " + std::to_string(speed) +
-                         " is not positive; not moving");
-        }
-        return kInfinity;
-    }
-    return distance / speed;
-}
-
 void Place(Node& node, Vector3 p, bool isWorld) {
     if (isWorld) {
         node.SetPosition(p);
@@ -89,7 +66,7 @@ Routine MoveBySpeedRun(Ref<Node> target, Vector3 from, Vector3 to, bool isWorld,
     if (!node) {
         co_return;
     }
-    const float duration = SpeedDuration(Vector3::Distance(from, to), speed, "MoveBySpeed");
+    const float duration = Move::SpeedDuration(Vector3::Distance(from, to), speed, "MoveBySpeed");
     float t = 0.0f;
     Place(*node, EasingCurve::GetValue(from, to, 0.0f, type), isWorld);
     co_await NextFrame();
@@ -98,7 +75,7 @@ Routine MoveBySpeedRun(Ref<Node> target, Vector3 from, Vector3 to, bool isWorld,
         if (!node) {
             co_return;
         }
-        t += StepOf(duration, unscaled);
+        t += Move::StepShare(duration, unscaled);
         if (t >= 1.0f) {
             break;
         }
@@ -111,14 +88,14 @@ Routine MoveBySpeedRun(Ref<Node> target, Vector3 from, Vector3 to, bool isWorld,
 
 Routine MoveBySpeedPointRun(Vector3 from, Vector3 to, float speed, PositionCallback onChangePosi,
                             Callback onComplete) {
-    const float duration = SpeedDuration(Vector3::Distance(from, to), speed, "MoveBySpeed");
+    const float duration = Move::SpeedDuration(Vector3::Distance(from, to), speed, "MoveBySpeed");
     float t = 0.0f;
     if (onChangePosi) {
         onChangePosi(from);
     }
     co_await NextFrame();
     for (;;) {
-        t += StepOf(duration, false);
+        t += Move::StepShare(duration, false);
         if (t >= 1.0f) {
             break;
         }
@@ -135,14 +112,14 @@ Routine MoveBySpeedPointRun(Vector3 from, Vector3 to, float speed, PositionCallb
 
 Routine MoveBySpeedCurveRun(Ref<Node> target, Vector3 from, Vector3 to, bool isWorld, float speed,
                             AnimationCurve curve, Callback onComplete) {
-    const float duration = SpeedDuration(Vector3::Distance(from, to), speed, "MoveBySpeed");
+    const float duration = Move::SpeedDuration(Vector3::Distance(from, to), speed, "MoveBySpeed");
     float t = 0.0f;
     while (t < 1.0f) {
         Node* node = target.Get();
         if (!node) {
             co_return;
         }
-        t += StepOf(duration, false);
+        t += Move::StepShare(duration, false);
         Place(*node, Vector3::Lerp(from, to, Clamp01(curve.Evaluate(t))), isWorld);
         co_await NextFrame();
     }
@@ -166,7 +143,7 @@ Routine MoveByTimeRun(Ref<Node> target, Vector3 to, bool isWorld, float delay, f
         if (!node || t >= 1.0f) {
             break;
         }
-        t += StepOf(time, unscaled);
+        t += Move::StepShare(time, unscaled);
         Place(*node, path(t), isWorld);
         co_await NextFrame();
     }
@@ -330,14 +307,15 @@ Routine BezierRun(Source source, BezierTiming timing, Param param, Sink sink, Ca
         co_return;
     }
     BezierArray& a = *points;
-    const float duration =
-        timing.bySpeed ? SpeedDuration(Move::GetBezierDistance(a), timing.amount, kWhat) : timing.amount;
+    const float duration = timing.bySpeed
+                               ? Move::SpeedDuration(Move::GetBezierDistance(a), timing.amount, kWhat)
+                               : timing.amount;
     if (!sink.Start(a[0][0])) {
         co_return;
     }
     float t = 0.0f;
     while (t < 1.0f) {
-        t += StepOf(duration, timing.unscaled);
+        t += Move::StepShare(duration, timing.unscaled);
         if (timing.capT) {
             t = std::min(t, 1.0f);
         }
@@ -567,12 +545,44 @@ BezierArrayPtr Move::CreateBezierArray(std::vector<Vector3> controlPoints) {
     return a;
 }
 
-BezierArrayPtr Move::GetRandomBezierPosSmall(Vector3 from, Vector3 to) {
+float Move::StepShare(float duration, bool unscaled) {
+    if (!(duration > 0.0f)) {
+        return kInfinity;
+    }
+    return FrameDelta(unscaled) / duration;
+}
+
+float Move::SpeedDuration(float distance, float speed, const char* what) {
+    if (!(distance > 0.0f)) {
+        return 0.0f;
+    }
+    if (!(speed > 0.0f)) {
+        if (speed < 0.0f || std::isnan(speed)) {
+            Log::Warning(std::string(what) + ": speed " + std::to_string(speed) +
+                         " is not positive; not moving");
+        }
+        return kInfinity;
+    }
+    return distance / speed;
+}
+
+Vector3 Move::RandomSmallMiddle(Vector3 from, Vector3 to) {
     engine::Rng& rng = engine::Rng::Global();
     const int side = rng.Range(0, 1);
     const float r = rng.Range(0.33f, 0.66f);
-    const Vector3 middle{side == 1 ? to.x : from.x, from.y + (to.y - from.y) * r, from.z};
-    return CreateBezierArray({from, middle, to});
+    return {side == 1 ? to.x : from.x, from.y + (to.y - from.y) * r, from.z};
+}
+
+Vector3 Move::RandomMissileMiddle(Vector3 from, Vector3 to) {
+    // Back away from the target first, then swing out two units to one side.
+    const Vector2 d = (from.xy() - to.xy()).Normalized();
+    const int side = engine::Rng::Global().Range(0, 1);
+    const Vector2 n = side == 0 ? Vector2{d.y, -d.x} : Vector2{-d.y, d.x};
+    return {from.x + d.x + 2.0f * n.x, from.y + d.y + 2.0f * n.y, from.z};
+}
+
+BezierArrayPtr Move::GetRandomBezierPosSmall(Vector3 from, Vector3 to) {
+    return CreateBezierArray({from, RandomSmallMiddle(from, to), to});
 }
 
 BezierArrayPtr Move::GetRandomBezierPosSmall(Vector3 from, Vector3 secPosi, Vector3 to) {
@@ -580,12 +590,7 @@ BezierArrayPtr Move::GetRandomBezierPosSmall(Vector3 from, Vector3 secPosi, Vect
 }
 
 BezierArrayPtr Move::GetRandomBezierPosMissile(Vector3 from, Vector3 to) {
-    // Back away from the target first, then swing out two units to one side.
-    const Vector2 d = (from.xy() - to.xy()).Normalized();
-    const int side = engine::Rng::Global().Range(0, 1);
-    const Vector2 n = side == 0 ? Vector2{d.y, -d.x} : Vector2{-d.y, d.x};
-    const Vector3 middle{from.x + d.x + 2.0f * n.x, from.y + d.y + 2.0f * n.y, from.z};
-    return CreateBezierArray({from, middle, to});
+    return CreateBezierArray({from, RandomMissileMiddle(from, to), to});
 }
 
 BezierArrayPtr Move::GetRandomBezierPos(Vector3 from, Vector3 to) {

@@ -113,7 +113,19 @@ public:
                                            std::function<void(Vector2)> onChangeDirection,
                                            Callback onComplete);
 
+    // --- steps ----------------------------------------------------------------------------------------
+    // Share of a motion one frame covers. A duration of 0 (or a broken one) finishes at the next
+    // step; an infinite duration (speed 0) never advances.
+    static float StepShare(float duration, bool unscaled);
+    // Seconds to cover `distance` at `speed`: 0 without distance; infinite (never arriving) without
+    // speed, logged with `what` when the speed is negative or NaN.
+    static float SpeedDuration(float distance, float speed, const char* what);
+
     // --- control points ----------------------------------------------------------------------------------
+    // The random middle points of GetRandomBezierPosSmall and GetRandomBezierPosMissile (the same
+    // draws), for paths kept in storage of their own.
+    static Vector3 RandomSmallMiddle(Vector3 from, Vector3 to);
+    static Vector3 RandomMissileMiddle(Vector3 from, Vector3 to);
     // Each returns a new three-level array whose level 0 is (from, middle point, to); random draws
     // come from engine::Rng::Global().
     static BezierArrayPtr GetRandomBezierPosSmall(Vector3 from, Vector3 to);

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
+#include "util/Move.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -23,14 +23,6 @@ using engine::Vector3;
 using Callback = Tween::Callback;
 using FloatCallback = Tween::FloatCallback;
 using ColorCallback = Tween::ColorCallback;
-
-// Share of the tween one frame covers; a time of 0 (or a broken one) finishes at the next step.
-float StepOf(float time, bool unscaled) {
-    if (!(time > 0.0f)) {
-        return std::numeric_limits<float>::infinity();
-    }
-    return (unscaled ? Time::unscaledDeltaTime() : Time::deltaTime()) / time;
-}
 
 void Call(const Callback& fn) {
     if (fn) {
@@ -63,7 +55,7 @@ Routine TweenRun(float time, bool unscaled, float delay, Begin begin, Apply appl
     }
     float t = 0.0f;
     while (t < 1.0f) {
-        t += StepOf(time, unscaled);
+        t += Move::StepShare(time, unscaled);
         if (!apply(t)) {
             co_return;
         }
@@ -92,7 +84,7 @@ Routine PingPongRun(float time, int loopCount, bool forever, Apply apply, Finish
             }
             t = 0.0f;
         }
-        t += StepOf(time, false);
+        t += Move::StepShare(time, false);
         if (!apply(Tween::PingPongPhase(t))) {
             co_return;
         }
