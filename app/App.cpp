@@ -4,6 +4,7 @@
 #include "app/Sim.h"
 #include "app/Startup.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
@@ -21,6 +22,7 @@
 #include "round/SceneGame.h"
 #include "round/SceneGameBoot.h"
 #include "round/SceneGameDemo.h"
+#include "tables/PhysicsTable.h"
 
 #include <CLI/CLI.hpp>
 
@@ -47,7 +49,13 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
+void IdentifyApplication() {
+    engine::Application::Set({.title = "Plinkora", .folderName = "plinkora"});
+    PhysicsTable::Register();
+}
+
 int RunGame(const AppOptions& options) {
+    IdentifyApplication();
     using namespace engine;
     Log::SetDevelopment(options.development);
     Startup startup(options);
@@ -141,6 +149,7 @@ int RunGame(const AppOptions& options) {
 }
 
 int RunApp(int argc, char** argv) {
+    IdentifyApplication();
     CLI::App app{"Plinkora: drag to aim, let go, break every brick before it reaches the bottom."};
     app.set_version_flag("--version", "plinkora 0.1");
     AppOptions o;

@@ -27,6 +27,10 @@ struct AppOptions {
     int testOpenStage = 1;
 };
 
+// Tells the engine whose it is: the title, the data folder's name and the physics table. Every
+// entry point calls it first; calling it again changes nothing.
+void IdentifyApplication();
+
 // Parses the command line and runs the game or a subcommand; returns the process exit code.
 int RunApp(int argc, char** argv);
 

@@ -1,5 +1,7 @@
 #include "app/Main.h"
 
+#include "scenes/SceneIntro.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
@@ -9,7 +11,6 @@
 #include "progress/ControllerDaily.h"
 #include "save/Save.h"
 #include "ui/UIManager.h"
-#include "ui/scenes/SceneIntro.h"
 
 #include <string>
 

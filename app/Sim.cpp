@@ -1,5 +1,6 @@
 #include "app/Sim.h"
 
+#include "app/App.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/SettingsStore.h"
@@ -78,6 +79,7 @@ CLI::App* AddSimCommand(CLI::App& app, SimOptions& options) {
 }
 
 int RunSim(const SimOptions& options) {
+    IdentifyApplication();
     // The trace is the output; only warnings and errors go to stderr.
     engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
         if (level == engine::LogLevel::Warning || level == engine::LogLevel::Error) {

@@ -1,5 +1,11 @@
 #include "app/Startup.h"
 
+#include "ingame/IngameData.h"
+#include "scenes/SceneGameUI.h"
+#include "scenes/SceneIntro.h"
+#include "scenes/SceneTerm.h"
+#include "scenes/SceneTitle.h"
+
 #include "app/App.h"
 #include "app/Main.h"
 #include "engine/core/FrameLoop.h"
@@ -10,7 +16,6 @@
 #include "progress/ControllerInit.h"
 #include "progress/ControllerUser.h"
 #include "progress/ProgressHooks.h"
-#include "round/IngameData.h"
 #include "round/RoundHooks.h"
 #include "round/RoundPopups.h"
 #include "round/SceneGame.h"
@@ -28,10 +33,6 @@
 #include "ui/UIPopupExclamation.h"
 #include "ui/UIPopupNotice.h"
 #include "ui/UISoundHook.h"
-#include "ui/scenes/SceneGameUI.h"
-#include "ui/scenes/SceneIntro.h"
-#include "ui/scenes/SceneTerm.h"
-#include "ui/scenes/SceneTitle.h"
 
 #include <csignal>
 #include <cstdio>
@@ -156,8 +157,7 @@ void Startup::RegisterScenes() {
     SceneIntro::Register();
     SceneTerm::Register();
     SceneTitle::Register();
-    SceneGame::Register();
-    SceneGameUI::HookScene();
+    SceneGameUI::Register();
 }
 
 void Startup::Attach(engine::FrameLoop& loop, engine::SceneTree& tree, engine::Platform& platform) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ArtPaths.h"
+#include "art/ArtPaths.h"
 
 #include <charconv>
 #include <string>

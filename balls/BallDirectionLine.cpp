@@ -1,10 +1,11 @@
 #include "balls/BallDirectionLine.h"
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "round/IngameData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+
 #include "engine/core/Math.h"
-#include "field/FieldRecords.h"
 
 #include <functional>
 #include <memory>

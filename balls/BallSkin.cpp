@@ -1,8 +1,9 @@
 #include "balls/BallSkin.h"
 
+#include "data/DataLoad.h"
+
 #include "engine/core/Log.h"
 #include "tables/ConstData.h"
-#include "tables/DataLoad.h"
 
 #include <cmath>
 

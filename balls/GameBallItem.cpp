@@ -1,5 +1,7 @@
 #include "balls/GameBallItem.h"
 
+#include "ingame/IngameData.h"
+
 #include "balls/BallArt.h"
 #include "balls/BallSkin.h"
 #include "engine/core/Node.h"
@@ -9,7 +11,6 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
-#include "round/IngameData.h"
 
 #include <cmath>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "field/FieldBall.h"
 
 #include <array>
 #include <cstdint>
@@ -17,9 +18,6 @@ class SceneTree;
 class SpriteRenderer;
 }  // namespace engine
 
-// Gates a ball has passed, as bit flags; a ball is teleported by each gate pair at most once a shot.
-enum class GATE_FLAG : std::uint8_t { NONE = 1, g1 = 2, g2 = 4, g3 = 8 };
-
 // One ball on the field: a dynamic body with a circle collider, the ball sprite and its trail. It
 // keeps a constant speed, straightens paths that would run flat along a wall or straight up and
 // down, undoes the double reflection of a hit on the seam of two bricks, follows the direction
@@ -28,7 +26,7 @@ enum class GATE_FLAG : std::uint8_t { NONE = 1, g1 = 2, g2 = 4, g3 = 8 };
 //
 // Node layout (template "GameBallItem"): the root holds Rigidbody, CircleCollider and this
 // behaviour, on the physics layer "ball"; children "Ball" and "Effect" hold the two sprites.
-class GameBallItem : public engine::Behaviour {
+class GameBallItem final : public engine::Behaviour, public FieldBall {
 public:
     using OnCollisionEnd = std::function<void(GameBallItem& ball, float posiX)>;
     using OnCollisionSawtooth = std::function<void(GameBallItem& ball)>;
@@ -41,27 +39,29 @@ public:
     void StopBall();
     // Ball and trail sprites from the selected ball or the splash look; the collider takes the
     // selected ball's radius.
-    void SetBallSptite();
+    void SetBallSptite() override;
 
     // Direction after a contact: a flat path gets a slope of 1/30 toward the middle of the field
     // (or upward), a path steeper than 80:1 is tilted to 30:1. `worldPosi` is the ball's place.
     static engine::Vector2 GetBallDirection(engine::Vector2 currentDirection, engine::Vector2 worldPosi);
 
     // Moves body and node at once, keeping velocity and depth (items and gates).
-    void Teleport(engine::Vector2 world);
+    void Teleport(engine::Vector2 world) override;
     // Physics layer: "ball", or "ballSplash" once a splash-ball item touched it.
-    void SetSplashLayer(bool isSplash);
+    void SetSplashLayer(bool isSplash) override;
     bool IsSplashLayer() const;
 
-    bool HasPassedGate(GATE_FLAG flag) const { return (m_gateMask & static_cast<std::uint8_t>(flag)) != 0; }
-    void AddPassedGate(GATE_FLAG flag) {
+    bool HasPassedGate(GATE_FLAG flag) const override {
+        return (m_gateMask & static_cast<std::uint8_t>(flag)) != 0;
+    }
+    void AddPassedGate(GATE_FLAG flag) override {
         m_gateMask = static_cast<std::uint8_t>(m_gateMask | static_cast<std::uint8_t>(flag));
     }
     // NONE plus the flag of every gate pair used this shot.
     std::uint8_t gateMask() const { return m_gateMask; }
 
     // True from ShotBall until StopBall: only a flying ball answers contacts.
-    bool isFlying() const { return m_isFlying; }
+    bool isFlying() const override { return m_isFlying; }
     float speed() const { return m_speed; }
     engine::Vector2 direction() const { return m_direction; }
     engine::Vector2 velocity() const;

@@ -1,5 +1,7 @@
 #include "balls/GameBallManager.h"
 
+#include "ingame/IngameData.h"
+
 #include "balls/BallArt.h"
 #include "balls/BallDirectionLine.h"
 #include "balls/BallSkin.h"
@@ -11,8 +13,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/time/Time.h"
-#include "round/IngameData.h"
 #include "tables/ConstData.h"
+#include "tables/PhysicsTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -98,7 +100,7 @@ float GameBallManager::MapScale() const {
 }
 
 float GameBallManager::speed() const {
-    return m_speed > 0.0f ? m_speed : engine::PhysicsLayers::Settings().ballSpeed;
+    return m_speed > 0.0f ? m_speed : PhysicsTable::BallSpeed();
 }
 
 void GameBallManager::OnEnable() {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+
 #include "balls/BallEffects.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "field/FieldRecords.h"
 #include "tables/TableEnums.h"
 
 #include <cstdint>

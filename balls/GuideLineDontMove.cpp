@@ -1,9 +1,10 @@
 #include "balls/GuideLineDontMove.h"
 
+#include "ingame/IngameData.h"
+
 #include "balls/BallArt.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
-#include "round/IngameData.h"
 #include "util/Transform.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "tables/PhysicsTable.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -76,7 +77,7 @@ std::vector<BallStart> Balls() {
 struct LayerScene {
     LayerScene() {
         engine::Time::Reset();
-        engine::PhysicsLayers::UseDefaults();
+        PhysicsTable::UseDefaults();
         int wall = engine::PhysicsLayers::NameToLayer("wall");
         int block = engine::PhysicsLayers::NameToLayer("block");
         int ball = engine::PhysicsLayers::NameToLayer("ball");

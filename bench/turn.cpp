@@ -2,6 +2,9 @@
 // from the release to CHECK. Reports simulated seconds per wall-clock second and heap allocations
 // per frame while the balls are launched and fly, after a warm-up. The frame in which the last ball
 // lands starts the turn change (its routines, its log line); its allocations are counted apart.
+#include "ingame/IngameData.h"
+#include "ingame/TableMap.h"
+
 #include "balls/GameBallManager.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -12,9 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
-#include "field/TableMap.h"
 #include "round/GameManager.h"
-#include "round/IngameData.h"
 #include "round/RoundHooks.h"
 #include "round/RoundPopups.h"
 #include "round/SceneGame.h"

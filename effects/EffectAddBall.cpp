@@ -1,12 +1,12 @@
 #include "effects/EffectAddBall.h"
 
-#include "effects/EffectArt.h"
-#include "effects/EffectHooks.h"
 #include "effects/EffectParticles.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/time/Time.h"
+#include "field/EffectArt.h"
+#include "field/EffectHooks.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/EffectSteps.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "util/EffectSteps.h"
 
 #include <functional>
 #include <string>

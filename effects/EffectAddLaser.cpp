@@ -1,9 +1,9 @@
 #include "effects/EffectAddLaser.h"
 
-#include "effects/EffectArt.h"
-#include "effects/EffectHooks.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
+#include "field/EffectArt.h"
+#include "field/EffectHooks.h"
 #include "util/EasingCurve.h"
 
 void EffectAddLaser::Awake() {

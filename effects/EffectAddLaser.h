@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+
 #include "effects/GameEffect.h"
 #include "engine/core/Math.h"
-#include "field/FieldRecords.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "field/FieldRecords.h"
+#include "ingame/FieldRecords.h"
 
 #include <array>
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+
 #include "effects/EffectBeamView.h"
 #include "effects/GameEffect.h"
-#include "field/FieldRecords.h"
 
 #include <cstdint>
 

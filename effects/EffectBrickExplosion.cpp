@@ -1,9 +1,9 @@
 #include "effects/EffectBrickExplosion.h"
 
-#include "effects/EffectHooks.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
+#include "field/EffectHooks.h"
 
 #include <algorithm>
 #include <cmath>

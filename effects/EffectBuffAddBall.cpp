@@ -1,8 +1,8 @@
 #include "effects/EffectBuffAddBall.h"
 
-#include "effects/EffectArt.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
+#include "field/EffectArt.h"
 #include "util/EasingCurve.h"
 
 void EffectBuffAddBall::Awake() {

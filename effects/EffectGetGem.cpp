@@ -1,9 +1,9 @@
 #include "effects/EffectGetGem.h"
 
-#include "effects/EffectArt.h"
-#include "effects/EffectHooks.h"
 #include "effects/EffectParticles.h"
 #include "engine/core/Node.h"
+#include "field/EffectArt.h"
+#include "field/EffectHooks.h"
 #include "util/Tween.h"
 
 void EffectGetGem::Awake() {

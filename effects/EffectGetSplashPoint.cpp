@@ -1,7 +1,7 @@
 #include "effects/EffectGetSplashPoint.h"
 
-#include "effects/EffectHooks.h"
 #include "engine/core/Node.h"
+#include "field/EffectHooks.h"
 #include "util/EasingCurve.h"
 
 void EffectGetSplashPoint::Play(engine::Vector3 from, engine::Vector3 to, OnComplete onComplete) {

@@ -1,8 +1,9 @@
 #include "effects/EffectLaser.h"
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
-#include "round/IngameData.h"
 
 void EffectLaser::Awake() {
     m_beams.Bind(node());

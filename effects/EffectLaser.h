@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+
 #include "effects/EffectBeamView.h"
 #include "effects/GameEffect.h"
-#include "field/FieldRecords.h"
 
 // The beam of a laser across the field from one cell: two arms for LASER_UPDOWN and
 // LASER_LEFTRIGHT, four for LASER_CROSS and LASER_X. A laser item keeps one under its view and

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+
 #include "effects/GameEffect.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "field/FieldRecords.h"
 
 #include <cstdint>
 #include <functional>

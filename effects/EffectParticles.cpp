@@ -1,9 +1,9 @@
 #include "effects/EffectParticles.h"
 
-#include "effects/EffectHooks.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
+#include "field/EffectHooks.h"
 #include "util/EasingCurve.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "effects/EffectShake.h"
 
-#include "effects/EffectHooks.h"
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
+#include "field/EffectHooks.h"
 #include "util/EasingCurve.h"
 
 void EffectShake::Start() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "effects/EffectSteps.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/time/Routine.h"
+#include "util/EffectSteps.h"
 
 #include <functional>
 

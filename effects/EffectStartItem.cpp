@@ -1,11 +1,11 @@
 #include "effects/EffectStartItem.h"
 
-#include "effects/EffectArt.h"
-#include "effects/EffectHooks.h"
 #include "effects/EffectParticles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
+#include "field/EffectArt.h"
+#include "field/EffectHooks.h"
 #include "util/EasingCurve.h"
 #include "util/Tween.h"
 

@@ -2,7 +2,6 @@
 
 #include "effects/EffectAddBall.h"
 #include "effects/EffectAddLaser.h"
-#include "effects/EffectArt.h"
 #include "effects/EffectBigBoomExplosion.h"
 #include "effects/EffectBoomLine.h"
 #include "effects/EffectBrickExplosion.h"
@@ -11,19 +10,20 @@
 #include "effects/EffectGetGem.h"
 #include "effects/EffectGetSplashPoint.h"
 #include "effects/EffectLaser.h"
-#include "effects/EffectLightning.h"
 #include "effects/EffectMissile.h"
 #include "effects/EffectParticles.h"
 #include "effects/EffectScore.h"
 #include "effects/EffectShake.h"
 #include "effects/EffectStartItem.h"
 #include "effects/EndAlertEffect.h"
-#include "effects/SplashLightningEffect.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "field/EffectArt.h"
+#include "field/views/EffectLightning.h"
+#include "field/views/SplashLightningEffect.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "effects/EffectsSandbox.h"
 
-#include "effects/EffectArt.h"
-#include "effects/EffectLightning.h"
+#include "ingame/IngameData.h"
+
 #include "effects/EffectShake.h"
 #include "effects/EffectTemplates.h"
 #include "effects/EndAlertEffect.h"
@@ -11,7 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRate.h"
 #include "engine/render/SpriteRenderer.h"
-#include "round/IngameData.h"
+#include "field/EffectArt.h"
+#include "field/views/EffectLightning.h"
 
 #include <memory>
 #include <string>

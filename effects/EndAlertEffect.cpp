@@ -1,11 +1,12 @@
 #include "effects/EndAlertEffect.h"
 
-#include "effects/EffectArt.h"
-#include "effects/EffectHooks.h"
+#include "ingame/IngameData.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
-#include "round/IngameData.h"
+#include "field/EffectArt.h"
+#include "field/EffectHooks.h"
 #include "util/EasingCurve.h"
 #include "util/Tween.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/EffectSteps.h"
 #include "engine/core/Behaviour.h"
 #include "engine/time/Routine.h"
+#include "util/EffectSteps.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,9 @@
 #include "effects/GameEffectManager.h"
 
+#include "ingame/IngameData.h"
+
 #include "effects/EffectAddBall.h"
 #include "effects/EffectAddLaser.h"
-#include "effects/EffectArt.h"
 #include "effects/EffectBigBoomExplosion.h"
 #include "effects/EffectBoomLine.h"
 #include "effects/EffectBrickExplosion.h"
@@ -19,7 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
-#include "round/IngameData.h"
+#include "field/EffectArt.h"
 
 #include <algorithm>
 #include <string>

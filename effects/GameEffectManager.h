@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+
 #include "effects/EffectPool.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "field/FieldEffects.h"
-#include "field/FieldRecords.h"
 #include "tables/TableEnums.h"
 
 #include <functional>

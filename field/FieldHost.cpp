@@ -1,6 +1,6 @@
 #include "field/FieldHost.h"
 
-#include "round/IngameData.h"
+#include "ingame/IngameData.h"
 
 GAME_STATE FieldHost::GetState() const {
     return Data::Ingame::m_state;

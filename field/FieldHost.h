@@ -1,6 +1,6 @@
 #pragma once
 
-#include "round/GameState.h"
+#include "ingame/GameState.h"
 
 #include <string_view>
 

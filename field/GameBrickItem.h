@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/time/Routine.h"
-#include "field/FieldRecords.h"
 
 #include <functional>
 #include <memory>

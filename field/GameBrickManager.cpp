@@ -1,5 +1,8 @@
 #include "field/GameBrickManager.h"
 
+#include "ingame/IngameData.h"
+#include "ingame/TableMap.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -10,8 +13,6 @@
 #include "field/GameBrickItem.h"
 #include "field/GameBuffItem.h"
 #include "field/GameGuardBrick.h"
-#include "field/TableMap.h"
-#include "round/IngameData.h"
 #include "tables/ConstData.h"
 
 #include <algorithm>

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
-#include "field/FieldRecords.h"
 #include "tables/TableEnums.h"
 
 #include <functional>

@@ -1,12 +1,13 @@
 // The player's actions on the field: in-game items, line removal, start items and the undo.
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/Rng.h"
 #include "field/FieldEffects.h"
 #include "field/GameBrickItem.h"
 #include "field/GameBrickManager.h"
 #include "field/GameBuffItem.h"
-#include "round/IngameData.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,11 +1,12 @@
 // Brick events: what a destroyed brick sets off, lightning, missiles, new laser items and keys.
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Rng.h"
 #include "engine/time/Time.h"
 #include "field/FieldEffects.h"
 #include "field/GameBrickItem.h"
 #include "field/GameBrickManager.h"
-#include "round/IngameData.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
-#include "field/FieldRecords.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,8 @@
 #include "field/GameBuffItemView.h"
 
+#include "art/ArtPaths.h"
+#include "ingame/IngameData.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
@@ -7,8 +10,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
-#include "round/IngameData.h"
-#include "ui/ArtPaths.h"
 
 #include <algorithm>
 
@@ -333,7 +334,7 @@ engine::Routine GameBuffItemView::HideRoutine(engine::Ref<GameBuffItemView> self
 // Touch
 
 void GameBuffItemView::OnTriggerEnter(engine::Collider& other) {
-    auto* ball = other.node()->GetBehaviour<GameBallItem>();
+    auto* ball = other.node()->GetBehaviour<FieldBall>();
     if (!ball || !ball->isFlying() || !m_buffData) {
         return;
     }
@@ -346,7 +347,7 @@ void GameBuffItemView::OnTriggerEnter(engine::Collider& other) {
 }
 
 void GameBuffItemView::OnTouched() {
-    GameBallItem* ball = m_touchingBall;
+    FieldBall* ball = m_touchingBall;
     const BUFF_TYPE type = m_touchType;
     if (IsBeamLaser(type)) {
         if (Node* beam = m_effectLaser.Get(); beam && LaserHooks().flash) {
@@ -370,7 +371,7 @@ void GameBuffItemView::OnTouched() {
     }
 }
 
-void GameBuffItemView::Teleport(GameBallItem& ball) {
+void GameBuffItemView::Teleport(FieldBall& ball) {
     GameBuffItem* exit = gateOut();
     const GATE_FLAG flag = GetGateFlag(m_touchType);
     if (!exit || flag == GATE_FLAG::NONE || ball.HasPassedGate(flag)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "balls/GameBallItem.h"
+#include "field/FieldBall.h"
 #include "field/GameBuffItem.h"
 #include "util/AnimationCurve.h"
 
@@ -98,11 +98,11 @@ private:
     void LoadLaserEffect();
     void DestroyLaserEffect();
     void ResetLook();
-    void Teleport(GameBallItem& ball);
+    void Teleport(FieldBall& ball);
     engine::Routine HideRoutine(engine::Ref<GameBuffItemView> self, int generation);
 
     engine::Ref<engine::Node> m_effectLaser;
-    GameBallItem* m_touchingBall = nullptr;  // the ball being handled by OnTouched
+    FieldBall* m_touchingBall = nullptr;  // the ball being handled by OnTouched
     BUFF_TYPE m_touchType = BUFF_TYPE::NONE;
     float m_squash = -1.0f;  // seconds since the squash began (delay included); negative: none
     float m_pulse = -1.0f;   // seconds into the circle-laser pulse; negative: none

@@ -1,9 +1,10 @@
 #include "field/MapValidator.h"
 
+#include "ingame/FieldRecords.h"
+#include "ingame/TableMap.h"
+
 #include "engine/core/Format.h"
 #include "engine/io/FileIO.h"
-#include "field/FieldRecords.h"
-#include "field/TableMap.h"
 
 #include <algorithm>
 #include <cmath>

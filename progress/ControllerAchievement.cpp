@@ -1,7 +1,8 @@
 #include "progress/ControllerAchievement.h"
 
+#include "data/DataLoad.h"
+
 #include "progress/ProgressHooks.h"
-#include "tables/DataLoad.h"
 
 namespace Controller {
 

@@ -1,5 +1,7 @@
 #include "progress/ControllerInit.h"
 
+#include "data/DataLoad.h"
+
 #include "progress/ControllerAchievement.h"
 #include "progress/ControllerDaily.h"
 #include "progress/ControllerInhouse.h"
@@ -11,7 +13,6 @@
 #include "progress/ControllerShop.h"
 #include "progress/ControllerUser.h"
 #include "progress/ProgressHooks.h"
-#include "tables/DataLoad.h"
 
 namespace Controller {
 

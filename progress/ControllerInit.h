@@ -1,6 +1,6 @@
 #pragma once
 
-#include "round/IngameHooks.h"
+#include "ingame/IngameHooks.h"
 
 namespace Controller {
 

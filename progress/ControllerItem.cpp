@@ -1,11 +1,12 @@
 #include "progress/ControllerItem.h"
 
+#include "data/DataLoad.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "progress/ControllerUser.h"
 #include "progress/ProgressHooks.h"
 #include "progress/ProgressRecords.h"
-#include "tables/DataLoad.h"
 
 #include <algorithm>
 

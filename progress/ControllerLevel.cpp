@@ -1,5 +1,7 @@
 #include "progress/ControllerLevel.h"
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "progress/ControllerAchievement.h"
@@ -9,7 +11,6 @@
 #include "progress/ControllerUser.h"
 #include "progress/ProgressHooks.h"
 #include "progress/ProgressRecords.h"
-#include "round/IngameData.h"
 #include "save/Save.h"
 #include "tables/ConstData.h"
 

@@ -1,9 +1,10 @@
 #include "progress/ControllerPass.h"
 
+#include "data/DataLoad.h"
+
 #include "progress/ControllerLevel.h"
 #include "progress/ControllerUser.h"
 #include "tables/ConstData.h"
-#include "tables/DataLoad.h"
 
 namespace Controller {
 

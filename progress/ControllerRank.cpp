@@ -1,7 +1,8 @@
 #include "progress/ControllerRank.h"
 
+#include "data/DataLoad.h"
+
 #include "progress/ProgressRecords.h"
-#include "tables/DataLoad.h"
 
 namespace Controller {
 

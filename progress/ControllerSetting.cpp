@@ -1,12 +1,13 @@
 #include "progress/ControllerSetting.h"
 
+#include "data/DataLoad.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "progress/ControllerInit.h"
 #include "progress/ProgressHooks.h"
 #include "progress/ProgressRecords.h"
 #include "save/Save.h"
-#include "tables/DataLoad.h"
 
 namespace Controller {
 

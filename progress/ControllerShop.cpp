@@ -1,9 +1,10 @@
 #include "progress/ControllerShop.h"
 
+#include "data/DataLoad.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "progress/ProgressRecords.h"
-#include "tables/DataLoad.h"
 
 namespace Controller {
 

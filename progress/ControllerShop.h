@@ -1,7 +1,8 @@
 #pragma once
 
+#include "data/DataRecords.h"
+
 #include "engine/core/Event.h"
-#include "tables/DataRecords.h"
 
 namespace Controller {
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "data/DataLoad.h"
+
 #include "save/SaveRecords.h"
-#include "tables/DataLoad.h"
 
 // Shortcuts to the single save slots behind the runtime records. Each is null until the runtime
 // records are built; the controllers then skip their work with a log line instead of crashing.

@@ -1,5 +1,8 @@
 #include "round/GameManager.h"
 
+#include "data/DataLoad.h"
+#include "ingame/IngameData.h"
+
 #include "balls/GameBallManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -8,11 +11,9 @@
 #include "engine/core/Rng.h"
 #include "engine/time/Time.h"
 #include "field/GameBrickManager.h"
-#include "round/IngameData.h"
 #include "round/RoundEffects.h"
 #include "round/RoundHooks.h"
 #include "round/TouchManager.h"
-#include "tables/DataLoad.h"
 
 #include <algorithm>
 #include <cmath>

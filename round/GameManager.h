@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
+#include "ingame/GameState.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/time/Routine.h"
 #include "field/FieldHost.h"
-#include "field/FieldRecords.h"
-#include "round/GameState.h"
 #include "round/RoundPopups.h"
 
 #include <memory>

@@ -1,14 +1,15 @@
 #include "round/RoundHooks.h"
 
+#include "data/DataLoad.h"
+#include "ingame/IngameData.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "progress/ControllerItem.h"
 #include "progress/ControllerLevel.h"
 #include "progress/ControllerUser.h"
-#include "round/IngameData.h"
 #include "services/AnalyticsManager.h"
-#include "tables/DataLoad.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 #include "ui/UISoundHook.h"

@@ -1,5 +1,9 @@
 #include "round/SceneGame.h"
 
+#include "art/ArtPaths.h"
+#include "ingame/IngameData.h"
+#include "ingame/TableMap.h"
+
 #include "balls/GameBallItem.h"
 #include "balls/GameBallManager.h"
 #include "balls/GameWall.h"
@@ -21,16 +25,13 @@
 #include "engine/ui/RectTransform.h"
 #include "field/GameBrickManager.h"
 #include "field/GameBuffItemView.h"
-#include "field/TableMap.h"
 #include "field/views/RegisterBrickViews.h"
 #include "round/GameManager.h"
-#include "round/IngameData.h"
 #include "round/RoundHooks.h"
 #include "round/SceneGameBoot.h"
 #include "round/SceneGameHooks.h"
 #include "round/SceneGameHud.h"
 #include "round/TouchManager.h"
-#include "ui/ArtPaths.h"
 
 #include <algorithm>
 #include <string>
@@ -114,12 +115,14 @@ void SceneGame::RegisterTemplates() {
 
 void SceneGame::Register() {
     RegisterTemplates();
-    engine::Registry::RegisterScene(std::string(SceneName), [](SceneTree& tree) {
-        if (!SceneGameBoot::EnsureGameData() || !SceneGameBoot::EnsureAttempt()) {
-            engine::Log::Error("game scene: no level can be played");
-        }
-        Build(tree);
-    });
+    engine::Registry::RegisterScene(std::string(SceneName), [](SceneTree& tree) { BuildForPlay(tree); });
+}
+
+SceneGame::Parts SceneGame::BuildForPlay(SceneTree& tree) {
+    if (!SceneGameBoot::EnsureGameData() || !SceneGameBoot::EnsureAttempt()) {
+        engine::Log::Error("game scene: no level can be played");
+    }
+    return Build(tree);
 }
 
 SceneGame::Parts SceneGame::Build(SceneTree& tree) {

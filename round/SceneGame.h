@@ -60,8 +60,11 @@ public:
     // The parts of the scene last built in `tree`, found by name (null parts when absent).
     static Parts Find(const engine::SceneTree& tree);
 
-    // Registers "SceneGame" (which first makes sure the game's data and an attempt exist) and
-    // every view template the scene uses. Safe to call more than once.
+    // First makes sure the game's data and an attempt exist, then builds.
+    static Parts BuildForPlay(engine::SceneTree& tree);
+    // Registers "SceneGame" as BuildForPlay, the field without any screen around it (the scenario
+    // runner and tests; the application registers scenes/SceneGameUI instead), and every view
+    // template the scene uses. Safe to call more than once.
     static void Register();
     static void RegisterTemplates();
 

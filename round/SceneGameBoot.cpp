@@ -1,5 +1,9 @@
 #include "round/SceneGameBoot.h"
 
+#include "data/DataLoad.h"
+#include "ingame/IngameData.h"
+#include "ingame/TableMap.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
@@ -7,11 +11,9 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
-#include "field/TableMap.h"
 #include "progress/ControllerInit.h"
-#include "round/IngameData.h"
 #include "save/Save.h"
-#include "tables/DataLoad.h"
+#include "tables/PhysicsTable.h"
 #include "tables/Table.h"
 #include "ui/TranslateManager.h"
 
@@ -51,7 +53,7 @@ bool SceneGameBoot::EnsureAttempt() {
 
 std::unique_ptr<engine::PhysicsWorld> SceneGameBoot::AttachPhysics(engine::SceneTree& tree,
                                                                    engine::FrameLoop& loop) {
-    engine::PhysicsLayers::Load();
+    PhysicsTable::Load();
     engine::Time::SetFixedDeltaTime(engine::PhysicsLayers::Settings().fixedDeltaTime);
     auto world = std::make_unique<engine::PhysicsWorld>(tree);
     world->AttachTo(loop);

@@ -1,10 +1,11 @@
 #include "round/SceneGameDemo.h"
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "round/IngameData.h"
 #include "round/SceneGame.h"
 
 #include <string>

@@ -1,11 +1,12 @@
 #include "round/SceneGameHud.h"
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/time/Time.h"
-#include "round/IngameData.h"
 #include "ui/TranslateManager.h"
 
 #include <charconv>

@@ -1,5 +1,9 @@
 #include "round/SceneGameSim.h"
 
+#include "data/DataLoad.h"
+#include "ingame/IngameData.h"
+#include "ingame/TableMap.h"
+
 #include "balls/GameBallManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/FrameLoop.h"
@@ -12,18 +16,15 @@
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 #include "field/GameBrickManager.h"
-#include "field/TableMap.h"
 #include "progress/ControllerInit.h"
 #include "progress/ControllerItem.h"
 #include "progress/ControllerUser.h"
 #include "round/GameManager.h"
-#include "round/IngameData.h"
 #include "round/RoundHooks.h"
 #include "round/RoundPopups.h"
 #include "round/SceneGame.h"
 #include "round/SceneGameBoot.h"
 #include "save/Save.h"
-#include "tables/DataLoad.h"
 #include "tables/Table.h"
 
 #include <cmath>

@@ -1,9 +1,10 @@
 #include "services/AnalyticsManager.h"
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
-#include "round/IngameData.h"
 #include "services/AnalyticsFile.h"
 #include "services/EngineAnalyticsManager.h"
 #include "services/EventLogAnalyticsManager.h"

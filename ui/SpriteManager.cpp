@@ -1,9 +1,10 @@
 #include "ui/SpriteManager.h"
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/render/TextureCache.h"
-#include "round/IngameData.h"
 
 namespace {
 

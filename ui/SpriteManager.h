@@ -1,6 +1,7 @@
 #pragma once
 
-#include "field/FieldRecords.h"
+#include "ingame/FieldRecords.h"
+
 #include "tables/TableEnums.h"
 
 #include <string>

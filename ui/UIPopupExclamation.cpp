@@ -1,11 +1,12 @@
 #include "ui/UIPopupExclamation.h"
 
+#include "art/ArtPaths.h"
+#include "ingame/IngameData.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "round/IngameData.h"
-#include "ui/ArtPaths.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 

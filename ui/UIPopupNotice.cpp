@@ -1,5 +1,7 @@
 #include "ui/UIPopupNotice.h"
 
+#include "art/ArtPaths.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Animator.h"
@@ -8,12 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/ArtPaths.h"
 #include "ui/PopupAnimationClips.h"
+#include "ui/SceneLayout.h"
 #include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
 #include "ui/UIManager.h"
-#include "ui/scenes/SceneLayout.h"
 
 using engine::Node;
 using engine::SceneTree;

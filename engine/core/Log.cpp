@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Application.h"
+
 #include <cstdio>
 
 namespace engine {
@@ -9,10 +11,14 @@ Log::Sink g_sink;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Dev: return "dev";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Dev:
+            return "dev";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "";
 }
@@ -23,12 +29,22 @@ void Log::Dev(std::string_view message) {
         Write(LogLevel::Dev, message);
     }
 }
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
-void Log::SetDevelopment(bool on) { g_development = on; }
-bool Log::IsDevelopment() { return g_development; }
+void Log::SetDevelopment(bool on) {
+    g_development = on;
+}
+bool Log::IsDevelopment() {
+    return g_development;
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink old = std::move(g_sink);
@@ -41,8 +57,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         g_sink(level, message);
         return;
     }
-    std::fprintf(stderr, "plinkora: %s: %.*s\n", LevelName(level), static_cast<int>(message.size()),
-                 message.data());
+    std::fprintf(stderr, "%s: %s: %.*s\n", Application::Info().folderName.c_str(), LevelName(level),
+                 static_cast<int>(message.size()), message.data());
 }
 
 LogCapture::LogCapture() {
@@ -53,6 +69,8 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(m_previous)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(m_previous));
+}
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #include "engine/io/DataDir.h"
 
-#include <cstdlib>
-
+#include "engine/core/Application.h"
 #include "engine/io/FileIO.h"
+
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -13,19 +14,26 @@ std::filesystem::path& Current() {
 }  // namespace
 
 std::filesystem::path DataDir::Default() {
+    const std::string& name = Application::Info().folderName;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
-        return std::filesystem::path(xdg) / "plinkora";
+        return std::filesystem::path(xdg) / name;
     }
     const char* home = std::getenv("HOME");
     if (home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / "plinkora";
+        return std::filesystem::path(home) / ".local" / "share" / name;
     }
-    return std::filesystem::current_path() / ".plinkora";
+    return std::filesystem::current_path() / ("." + name);
 }
 
-const std::filesystem::path& DataDir::Path() { return Current(); }
-void DataDir::Set(std::filesystem::path dir) { Current() = std::move(dir); }
-bool DataDir::Ensure() { return io::EnsureDirectory(Current()); }
+const std::filesystem::path& DataDir::Path() {
+    return Current();
+}
+void DataDir::Set(std::filesystem::path dir) {
+    Current() = std::move(dir);
+}
+bool DataDir::Ensure() {
+    return io::EnsureDirectory(Current());
+}
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// The player's persistent folder: $XDG_DATA_HOME/plinkora, else ~/.local/share/plinkora, unless
+// The player's persistent folder: $XDG_DATA_HOME/NAME, else ~/.local/share/NAME (NAME: the
+// application's folder name), unless
 // `--data-dir` (Set) chose another.
 class DataDir {
 public:

@@ -11,23 +11,18 @@
 namespace engine {
 namespace {
 
-// Kept in step with assets/Settings/physics.json.
-constexpr std::string_view kBuiltIn = R"({
-  "layers": ["Default", "ball", "ballSplash", "block", "wall", "end"],
-  "collisions": {
-    "Default": ["Default", "ball", "ballSplash", "block", "wall", "end"],
-    "ball": ["Default", "block", "wall", "end"],
-    "ballSplash": ["Default", "block", "wall", "end"],
-    "block": ["Default", "ball", "ballSplash", "block", "wall", "end"],
-    "wall": ["Default", "ball", "ballSplash", "block", "wall", "end"],
-    "end": ["Default", "ball", "ballSplash", "block", "wall", "end"]
-  },
-  "fixedDeltaTime": 0.02,
-  "ballSpeed": 16
-})";
+// One layer that touches itself: what an application without a table of its own gets.
+constexpr std::string_view kMinimal = R"({"layers": ["Default"], "fixedDeltaTime": 0.02})";
 
-// Box2D moves a body at most this far in one step (b2_maxTranslation).
-constexpr float kMaxTranslationPerStep = 2.0f;
+struct Source {
+    std::string_view builtIn = kMinimal;
+    std::string resourcePath;
+};
+
+Source& CurrentSource() {
+    static Source source;
+    return source;
+}
 
 struct State {
     bool loaded = false;
@@ -106,14 +101,6 @@ State Build(PhysicsSettings s, std::string_view origin) {
         Log::Warning(where + ": fixedDeltaTime must be in (0, 0.1]; using 0.02");
         s.fixedDeltaTime = defaults.fixedDeltaTime;
     }
-    if (!std::isfinite(s.ballSpeed) || s.ballSpeed <= 0.0f) {
-        Log::Warning(where + ": ballSpeed must be positive; using the default");
-        s.ballSpeed = defaults.ballSpeed;
-    }
-    if (s.ballSpeed * 2.0f * s.fixedDeltaTime > kMaxTranslationPerStep) {
-        // Box2D would clamp the doubled speed and the balls would slow down.
-        Log::Warning(where + ": doubled ballSpeed moves a ball more than 2 units per step");
-    }
     out.settings = std::move(s);
     out.loaded = true;
     return out;
@@ -140,7 +127,12 @@ void Install(State state) {
 
 const State& Loaded() {
     if (!Get().loaded) {
-        PhysicsLayers::Load();
+        const std::string& path = CurrentSource().resourcePath;
+        if (path.empty()) {
+            PhysicsLayers::UseDefaults();
+        } else {
+            PhysicsLayers::Load(path);
+        }
     }
     return Get();
 }
@@ -170,8 +162,21 @@ bool PhysicsLayers::Load(std::string_view resourcePath) {
     return LoadFromText(*text, resourcePath);
 }
 
+void PhysicsLayers::SetSource(std::string_view builtIn, std::string_view resourcePath) {
+    CurrentSource() = Source{builtIn, std::string(resourcePath)};
+}
+
 void PhysicsLayers::UseDefaults() {
-    Install(Build(*Parse(kBuiltIn), "built-in physics settings"));
+    auto parsed = Parse(CurrentSource().builtIn);
+    if (!parsed) {
+        Log::Error("built-in physics settings are not a physics table; using one layer");
+        parsed = Parse(kMinimal);
+    }
+    Install(Build(std::move(*parsed), "built-in physics settings"));
+}
+
+float PhysicsLayers::MaxSpeed() {
+    return kMaxTranslationPerStep / Settings().fixedDeltaTime;
 }
 
 const PhysicsSettings& PhysicsLayers::Settings() {

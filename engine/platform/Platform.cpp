@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -116,7 +117,8 @@ bool Platform::Open(const WindowOptions& o) {
         return true;
     }
 
-    SDL_SetHint(SDL_HINT_APP_NAME, o.title.c_str());
+    const std::string title = o.title.empty() ? Application::Info().title : o.title;
+    SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError() +
@@ -135,7 +137,7 @@ bool Platform::Open(const WindowOptions& o) {
     if (o.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!m.window) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError() +
                    " (use --headless to run without a display)");

@@ -19,7 +19,7 @@ struct WindowOptions {
     bool offscreen = false;
     // No window and no pixels at all (headless runs that read nothing back).
     bool nullDevice = false;
-    std::string title = "Plinkora";
+    std::string title;  // empty: the application's title
 };
 
 // The window (or offscreen surface), SDL start-up and the event pump. Window events are exposed as

@@ -1,5 +1,7 @@
 #include "field/views/GameBombBrick.h"
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/physics/BoxCollider.h"
@@ -7,7 +9,6 @@
 #include "engine/time/Routine.h"
 #include "field/views/BrickNumber.h"
 #include "field/views/GameBigBrick.h"
-#include "round/IngameData.h"
 #include "util/Move.h"
 #include "util/Tween.h"
 

@@ -1,6 +1,9 @@
 #include "field/views/GameBrickView.h"
 
-#include "effects/SplashLightningEffect.h"
+#include "art/ArtPaths.h"
+#include "ingame/BrickData.h"
+#include "ingame/IngameData.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
@@ -9,11 +12,9 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
-#include "field/BrickData.h"
 #include "field/views/BrickNumber.h"
-#include "round/IngameData.h"
+#include "field/views/SplashLightningEffect.h"
 #include "tables/ConstData.h"
-#include "ui/ArtPaths.h"
 #include "ui/SpriteManager.h"
 #include "util/Tween.h"
 

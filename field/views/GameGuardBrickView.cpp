@@ -1,5 +1,7 @@
 #include "field/views/GameGuardBrickView.h"
 
+#include "art/ArtPaths.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/physics/BoxCollider.h"
@@ -8,7 +10,6 @@
 #include "engine/time/Time.h"
 #include "field/views/GameBrickView.h"
 #include "tables/ConstData.h"
-#include "ui/ArtPaths.h"
 #include "util/EasingCurve.h"
 
 #include <algorithm>

@@ -1,12 +1,13 @@
 #include "field/views/GameOpenCloseBrick.h"
 
+#include "art/ArtPaths.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "field/views/BrickNumber.h"
 #include "tables/ConstData.h"
-#include "ui/ArtPaths.h"
 
 engine::Node* GameOpenCloseBrick::Build(engine::SceneTree& tree, engine::Node* parent) {
     engine::Node* root = MakeRoot(tree, parent, "GameOpenCloseBrick");

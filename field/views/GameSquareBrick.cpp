@@ -1,13 +1,14 @@
 #include "field/views/GameSquareBrick.h"
 
-#include "effects/EffectLightning.h"
+#include "art/ArtPaths.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "field/views/BrickNumber.h"
+#include "field/views/EffectLightning.h"
 #include "tables/ConstData.h"
-#include "ui/ArtPaths.h"
 #include "ui/SpriteManager.h"
 #include "util/Move.h"
 #include "util/Tween.h"

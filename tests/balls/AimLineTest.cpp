@@ -1,9 +1,9 @@
+#include "ingame/IngameData.h"
 #include "tests/balls/BallWorld.h"
 
 #include "balls/BallDirectionLine.h"
 #include "balls/GuideLineDontMove.h"
 #include "engine/core/Node.h"
-#include "round/IngameData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+#include "data/DataLoad.h"
+#include "ingame/IngameData.h"
 #include "tests/balls/BallWorld.h"
 
 #include "balls/BallArt.h"
@@ -7,8 +9,6 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
-#include "round/IngameData.h"
-#include "tables/DataLoad.h"
 
 #include <gtest/gtest.h>
 

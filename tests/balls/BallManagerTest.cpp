@@ -1,9 +1,9 @@
+#include "data/DataLoad.h"
+#include "ingame/IngameData.h"
 #include "tests/balls/BallWorld.h"
 
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody.h"
-#include "round/IngameData.h"
-#include "tables/DataLoad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 #include "tests/balls/BallWorld.h"
 
+#include "data/DataLoad.h"
+#include "ingame/IngameData.h"
+
 #include "balls/GameWall.h"
 #include "engine/core/Node.h"
 #include "engine/core/Rng.h"
@@ -8,8 +11,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/time/Time.h"
 #include "field/GameGuardBrick.h"
-#include "round/IngameData.h"
-#include "tables/DataLoad.h"
+#include "tables/PhysicsTable.h"
 
 namespace balls_test {
 
@@ -46,7 +48,7 @@ void RegisterFieldTemplates() {
 }
 
 BallWorld::Layers::Layers() {
-    engine::PhysicsLayers::UseDefaults();
+    PhysicsTable::UseDefaults();
     Controller::Ingame::Reset();
     Data::Ball::ballDatas.clear();
     engine::Rng::Global().Seed(1);

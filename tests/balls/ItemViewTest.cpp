@@ -1,3 +1,5 @@
+#include "ingame/IngameData.h"
+#include "ingame/TableMap.h"
 #include "tests/balls/BallWorld.h"
 
 #include "balls/BallArt.h"
@@ -7,8 +9,6 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "field/GameBrickManager.h"
-#include "field/TableMap.h"
-#include "round/IngameData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+#include "ingame/IngameData.h"
+#include "ingame/TableMap.h"
 #include "tests/effects/EffectsWorld.h"
 
 #include "effects/GameEffectManager.h"
@@ -8,8 +10,6 @@
 #include "field/GameBrickManager.h"
 #include "field/GameBuffItem.h"
 #include "field/GameGuardBrick.h"
-#include "field/TableMap.h"
-#include "round/IngameData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "ingame/IngameData.h"
 #include "tests/effects/EffectsWorld.h"
 
 #include "effects/EffectAddLaser.h"
@@ -7,7 +8,6 @@
 #include "effects/EffectScore.h"
 #include "effects/EffectStartItem.h"
 #include "engine/core/Node.h"
-#include "round/IngameData.h"
 
 #include <gtest/gtest.h>
 

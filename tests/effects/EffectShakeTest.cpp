@@ -1,8 +1,8 @@
 #include "tests/support/TestWorld.h"
 
-#include "effects/EffectHooks.h"
 #include "effects/EffectShake.h"
 #include "engine/core/Node.h"
+#include "field/EffectHooks.h"
 
 #include <gtest/gtest.h>
 

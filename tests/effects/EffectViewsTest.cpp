@@ -1,14 +1,14 @@
+#include "ingame/IngameData.h"
 #include "tests/effects/EffectsWorld.h"
 
 #include "effects/EffectLaser.h"
-#include "effects/EffectLightning.h"
 #include "effects/EndAlertEffect.h"
-#include "effects/SplashLightningEffect.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/LineRenderer.h"
 #include "field/GameBrickManager.h"
-#include "round/IngameData.h"
+#include "field/views/EffectLightning.h"
+#include "field/views/SplashLightningEffect.h"
 
 #include <gtest/gtest.h>
 

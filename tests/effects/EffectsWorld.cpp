@@ -1,9 +1,10 @@
 #include "tests/effects/EffectsWorld.h"
 
-#include "effects/EffectHooks.h"
+#include "ingame/IngameData.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/Rng.h"
-#include "round/IngameData.h"
+#include "field/EffectHooks.h"
 
 #include <algorithm>
 

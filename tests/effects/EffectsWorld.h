@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ingame/FieldRecords.h"
 #include "tests/support/TestWorld.h"
 
 #include "effects/GameEffectManager.h"
 #include "engine/core/Log.h"
-#include "field/FieldRecords.h"
 
 #include <memory>
 #include <string>

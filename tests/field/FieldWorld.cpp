@@ -1,12 +1,13 @@
 #include "tests/field/FieldWorld.h"
 
+#include "ingame/TableMap.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Json.h"
 #include "field/GameBrickItem.h"
 #include "field/GameBuffItem.h"
 #include "field/GameGuardBrick.h"
-#include "field/TableMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ingame/IngameData.h"
 #include "tests/support/TestWorld.h"
 
 #include "engine/core/Rng.h"
 #include "field/FieldEffects.h"
 #include "field/FieldHost.h"
 #include "field/GameBrickManager.h"
-#include "round/IngameData.h"
 
 #include <gtest/gtest.h>
 

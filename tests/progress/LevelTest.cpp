@@ -1,7 +1,7 @@
+#include "ingame/IngameData.h"
 #include "tests/progress/ProgressFixture.h"
 
 #include "engine/io/SettingsStore.h"
-#include "round/IngameData.h"
 #include "save/Save.h"
 
 #include <filesystem>

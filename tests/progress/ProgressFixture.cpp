@@ -1,10 +1,11 @@
 #include "tests/progress/ProgressFixture.h"
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Format.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
-#include "round/IngameData.h"
 #include "save/Save.h"
 #include "tables/Table.h"
 

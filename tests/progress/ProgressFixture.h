@@ -1,12 +1,12 @@
 #pragma once
 
+#include "data/DataLoad.h"
 #include "tests/support/TestWorld.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "progress/Controller.h"
-#include "tables/DataLoad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
+#include "ingame/IngameData.h"
 #include "tests/progress/ProgressFixture.h"
-
-#include "round/IngameData.h"
 
 #include <deque>
 

@@ -1,3 +1,4 @@
+#include "ingame/IngameData.h"
 #include "tests/round/RoundWorld.h"
 
 #include "balls/BallDirectionLine.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "round/GameManager.h"
-#include "round/IngameData.h"
 #include "round/TouchManager.h"
 
 #include <gtest/gtest.h>

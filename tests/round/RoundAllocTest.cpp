@@ -1,11 +1,11 @@
 // Heap allocations while balls fly in the game scene: hits, flashes, numbers and colour steps,
 // destroyed bricks with their explosions and scores, the HUD's score.
+#include "ingame/IngameData.h"
 #include "tests/round/RoundWorld.h"
 #include "tests/support/AllocationCount.h"
 
 #include "field/GameBrickItem.h"
 #include "field/views/GameBrickView.h"
-#include "round/IngameData.h"
 
 #include <gtest/gtest.h>
 

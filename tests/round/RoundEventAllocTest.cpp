@@ -1,12 +1,12 @@
 // Heap allocations of the event effects while balls fly in the game scene: line and cross blasts,
 // missiles with their marks and hits, gems flying to the counter.
+#include "ingame/FieldRecords.h"
+#include "ingame/IngameData.h"
 #include "tests/round/RoundWorld.h"
 #include "tests/support/AllocationCount.h"
 
 #include "effects/GameEffectManager.h"
 #include "engine/core/Node.h"
-#include "field/FieldRecords.h"
-#include "round/IngameData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
+#include "data/DataLoad.h"
+#include "ingame/IngameData.h"
 #include "tests/round/RoundWorld.h"
 
 #include "balls/GameBallManager.h"
 #include "engine/core/Node.h"
 #include "progress/ControllerUser.h"
 #include "round/GameManager.h"
-#include "round/IngameData.h"
 #include "round/RoundHooks.h"
-#include "tables/DataLoad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // What the game scene connects for the field and the effects: the impact sound of a brick hit
 // goes to the sound manager, the add-ball show draws the selected ball, laser items carry a beam.
+#include "data/DataLoad.h"
+#include "ingame/IngameData.h"
 #include "tests/round/RoundWorld.h"
 
 #include "balls/BallArt.h"
@@ -13,8 +15,6 @@
 #include "field/GameBuffItemView.h"
 #include "field/views/GameBrickView.h"
 #include "progress/ControllerShop.h"
-#include "round/IngameData.h"
-#include "tables/DataLoad.h"
 #include "ui/SoundManager.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
+#include "ingame/IngameData.h"
 #include "tests/round/RoundWorld.h"
 
 #include "balls/GameBallManager.h"
 #include "engine/time/Time.h"
 #include "field/GameBrickManager.h"
 #include "round/GameManager.h"
-#include "round/IngameData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 #include "tests/round/RoundWorld.h"
 
+#include "ingame/IngameData.h"
+#include "ingame/TableMap.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/Rng.h"
 #include "engine/core/SceneTree.h"
@@ -8,9 +11,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
-#include "field/TableMap.h"
 #include "round/GameManager.h"
-#include "round/IngameData.h"
 #include "round/RoundHooks.h"
 #include "round/SceneGameBoot.h"
 

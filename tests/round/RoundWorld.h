@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ingame/GameState.h"
 #include "tests/support/TestWorld.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "round/GameState.h"
 #include "round/RoundPopups.h"
 #include "round/SceneGame.h"
 

@@ -1,4 +1,4 @@
-#include "tests/ui/UiTestKit.h"
+#include "tests/engine/ui/UiTestKit.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"

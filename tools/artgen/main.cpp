@@ -5,7 +5,7 @@
 //   plinkora_artgen --sheet OUT.png DIR [--scale S] [--only PREFIX] [--columns N]
 //       a contact sheet of every SVG under DIR, rasterised with SDL_image: each picture fitted to
 //       a 96-pixel box, or at S times its own size with --scale; grouped by folder, labelled.
-#include "ui/art/Art.h"
+#include "tools/artgen/art/Art.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,7 +1,8 @@
 #include "tools/levelgen/HandLevels.h"
 
+#include "ingame/FieldRecords.h"
+
 #include "engine/core/Format.h"
-#include "field/FieldRecords.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "field/TableMap.h"
+#include "ingame/TableMap.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 #include "tools/levelgen/LevelGenerator.h"
 
+#include "ingame/FieldRecords.h"
 #include "tools/levelgen/HandLevels.h"
 
 #include "engine/core/Rng.h"
 #include "engine/io/Json.h"
-#include "field/FieldRecords.h"
 #include "tables/ConstData.h"
 
 #include <algorithm>

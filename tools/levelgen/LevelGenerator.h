@@ -1,6 +1,7 @@
 #pragma once
 
-#include "field/TableMap.h"
+#include "ingame/TableMap.h"
+
 #include "tables/TableRecords.h"
 
 #include <cstdint>

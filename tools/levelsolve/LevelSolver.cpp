@@ -1,10 +1,11 @@
 #include "tools/levelsolve/LevelSolver.h"
 
+#include "ingame/IngameData.h"
+
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Json.h"
 #include "engine/io/SettingsStore.h"
-#include "round/IngameData.h"
 #include "round/SceneGameSim.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // level's free in-game item where it has one, as a player who was just shown them would. One
 // level per run (the game's state is global); run several levels side by side as processes:
 //   seq 1 20 | xargs -P 8 -I{} sh -c 'plinkora_levelsolve --quiet --level {} --out
-//       tests/levels_play/scripts/level_$(printf %02d {}).json'
+//       tests/round/levels_play/scripts/level_$(printf %02d {}).json'
 //
 //   plinkora_levelsolve --level N [--out FILE] [--seed S] [--beam B] [--step DEG] [--min DEG]
 //                       [--max DEG] [--max-shots N] [--extra-depth N] [--no-splash]

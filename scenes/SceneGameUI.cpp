@@ -1,0 +1,57 @@
+#include "scenes/SceneGameUI.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneTree.h"
+#include "engine/time/Time.h"
+#include "round/SceneGame.h"
+#include "services/AdManager.h"
+#include "ui/SoundManager.h"
+
+#include <string>
+
+using engine::Node;
+using engine::SceneTree;
+
+void SceneGameUI::Register() {
+    SceneGame::RegisterTemplates();
+    engine::Registry::RegisterScene(std::string(SceneGame::SceneName), [](SceneTree& tree) {
+        SceneGame::BuildForPlay(tree);
+        Attach(tree);
+    });
+}
+
+SceneGameUI* SceneGameUI::Attach(SceneTree& tree) {
+    Node* root = tree.Find(SceneGame::SceneName);
+    if (!root) {
+        engine::Log::Warning("game scene: no scene root; its screen part gets a node of its own");
+        root = tree.CreateNode("SceneGameUI");
+    }
+    if (SceneGameUI* existing = root->GetBehaviour<SceneGameUI>()) {
+        return existing;
+    }
+    return root->AddBehaviour<SceneGameUI>();
+}
+
+void SceneGameUI::OnEnable() {
+    engine::Log::Dev(engine::Format("game scene shown: frame {0}, {1:F2} s", engine::Time::frameCount(),
+                                    engine::Time::realtimeSinceStartup()));
+    AdManager::Instance().ShowBanner(BANNER_TYPE::NORMAL);
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlayBGM(SoundManager::SOUND_BGM_TYPE::bgm);
+    }
+    SceneBase::OnEnable();
+}
+
+void SceneGameUI::AndroidBackKey() {
+    if (openPausePopup) {
+        openPausePopup();
+        return;
+    }
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        engine::Log::Warning("game scene: no pause popup is bound; the back key does nothing");
+    }
+}

@@ -1,0 +1,151 @@
+#include "tests/support/TestWorld.h"
+
+#include "engine/core/Behaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+std::vector<std::string> g_log;
+
+struct Probe : Behaviour {
+    explicit Probe(std::string n) : name(std::move(n)) {}
+    std::string name;
+    void Awake() override { g_log.push_back(name + ".Awake"); }
+    void OnEnable() override { g_log.push_back(name + ".OnEnable"); }
+    void Start() override { g_log.push_back(name + ".Start"); }
+    void Update() override { g_log.push_back(name + ".Update"); }
+    void OnDisable() override { g_log.push_back(name + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(name + ".OnDestroy"); }
+};
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+}  // namespace
+
+TEST(NodeLifecycle, CallbackOrderFromAddToDestroy) {
+    TestWorld w;
+    g_log.clear();
+    Node* n = w.Make("n");
+    n->AddBehaviour<Probe>("p");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    w.Step();
+    n->SetActive(false);
+    n->SetActive(true);
+    n->Destroy();
+    EXPECT_NE(w.tree.Find("n"), n);  // marked at once, freed at the end of the frame
+    w.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.OnDisable",
+                                               "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(w.tree.rootCount(), 0);
+}
+
+TEST(NodeLifecycle, BehaviourOnInactiveNodeWakesWhenActivated) {
+    TestWorld w;
+    g_log.clear();
+    Node* parent = w.Make("parent");
+    Node* child = parent->CreateChild("child");
+    parent->SetActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    child->AddBehaviour<Probe>("c");
+    w.Step();
+    EXPECT_TRUE(g_log.empty());
+    parent->SetActive(true);
+    w.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update"}));
+}
+
+TEST(NodeLifecycle, RefTurnsNullAfterDestruction) {
+    TestWorld w;
+    Node* n = w.Make("n");
+    Ref<Node> ref(n);
+    Probe* p = n->AddBehaviour<Probe>("p");
+    Ref<Probe> pref(p);
+    n->Destroy();
+    EXPECT_TRUE(ref);
+    w.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+}
+
+TEST(NodeTree, FindByPathSiblingOrderAndReparenting) {
+    TestWorld w;
+    Node* root = w.Make("UI");
+    Node* a = root->CreateChild("a");
+    Node* b = root->CreateChild("b");
+    Node* c = root->CreateChild("c");
+    Node* deep = b->CreateChild("deep");
+    EXPECT_EQ(w.tree.Find("UI/b/deep"), deep);
+    EXPECT_EQ(root->Find("b/deep"), deep);
+    EXPECT_EQ(root->Find("b/none"), nullptr);
+    c->SetAsFirstSibling();
+    EXPECT_EQ(root->GetChild(0), c);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    a->SetAsLastSibling();
+    EXPECT_EQ(root->GetChild(2), a);
+    deep->SetParent(a);
+    EXPECT_EQ(w.tree.Find("UI/a/deep"), deep);
+    root->SetParent(deep);  // a cycle is refused
+    EXPECT_EQ(root->parent(), nullptr);
+}
+
+TEST(NodeTransform, WorldPlacementThroughRotatedScaledParents) {
+    TestWorld w;
+    Node* parent = w.Make("p");
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalEulerAngles({0, 0, 90});
+    parent->SetLocalScale({2, 2, 1});
+    Node* child = parent->CreateChild("c");
+    child->SetLocalPosition({1, 0, 0});
+    ExpectNear(child->position(), {10, 2, 0});
+    child->SetPosition({10, 0, 0});
+    ExpectNear(child->localPosition(), {0, 0, 0});
+    EXPECT_FLOAT_EQ(child->worldAngle(), 90.0f);
+
+    // Keeping the world placement while moving to another parent.
+    Node* other = w.Make("o");
+    child->SetLocalPosition({1, 0, 0});
+    child->SetParent(other, true);
+    ExpectNear(child->position(), {10, 2, 0});
+    EXPECT_FLOAT_EQ(child->worldAngle(), 90.0f);
+    ExpectNear(child->lossyScale(), {2, 2, 1});
+    // A flip about y mirrors x.
+    other->SetLocalEulerAngles({0, 180, 0});
+    ExpectNear(other->TransformPoint({1, 0, 0}), {-1, 0, 0});
+}
+
+TEST(SceneTreeScenes, LoadKeepsOnlySurvivingNodesAndInstantiatesTemplates) {
+    Registry::RegisterScene("TestSceneA", [](SceneTree& t) { t.CreateNode("fromA"); });
+    Registry::RegisterScene("TestSceneB", [](SceneTree& t) { t.CreateNode("fromB"); });
+    Registry::RegisterTemplate("TestView", [](SceneTree& t, Node* parent) {
+        Node* n = t.CreateNode("TestView", parent);
+        n->CreateChild("m_label");
+        return n;
+    });
+    TestWorld w;
+    Node* keep = w.Make("Main");
+    w.tree.DontDestroyOnLoad(keep);
+    ASSERT_TRUE(w.tree.LoadSceneNow("TestSceneA"));
+    EXPECT_NE(w.tree.Find("fromA"), nullptr);
+    Node* view = w.tree.Instantiate("TestView", keep);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(keep->Find("TestView/m_label")->name(), "m_label");
+    EXPECT_EQ(w.tree.Instantiate("Missing"), nullptr);
+    ASSERT_TRUE(w.tree.LoadScene("TestSceneB"));
+    EXPECT_NE(w.tree.Find("fromA"), nullptr);  // applied at the end of the frame
+    w.Step();
+    EXPECT_EQ(w.tree.Find("fromA"), nullptr);
+    EXPECT_NE(w.tree.Find("fromB"), nullptr);
+    EXPECT_EQ(w.tree.Find("Main"), keep);
+    EXPECT_EQ(w.tree.activeScene(), "TestSceneB");
+    EXPECT_FALSE(w.tree.LoadScene("NoSuchScene"));
+}
