@@ -24,7 +24,7 @@ using Callback = Tween::Callback;
 using FloatCallback = Tween::FloatCallback;
 using ColorCallback = Tween::ColorCallback;
 
-void Call(const Callback& fn) {
+void CallIfSet(const Callback& fn) {
     if (fn) {
         fn();
     }
@@ -64,7 +64,7 @@ Routine TweenRun(float time, bool unscaled, float delay, Begin begin, Apply appl
     if (!finish()) {
         co_return;
     }
-    Call(onComplete);
+    CallIfSet(onComplete);
 }
 
 // Cycles of start -> end -> start. `apply(p)` takes the ping-pong phase. The count drops by one at
@@ -93,7 +93,7 @@ Routine PingPongRun(float time, int loopCount, bool forever, Apply apply, Finish
     if (!finish()) {
         co_return;
     }
-    Call(onComplete);
+    CallIfSet(onComplete);
 }
 
 // Sets a node property through `set` while the node lives.
@@ -159,7 +159,7 @@ auto Reporter(Fn fn) {
     };
 }
 
-void WarnNoNode(const char* what) {
+void WarnNoTweenNode(const char* what) {
     Log::Warning(std::string(what) + ": no node to tween");
 }
 
@@ -192,7 +192,7 @@ float Tween::PingPongPhase(float t) {
 Routine Tween::TweenRotate(Node* target, Vector3 start, Vector3 end, float time, EASING_TYPE easing,
                            Callback onComplete) {
     if (!target) {
-        WarnNoNode("TweenRotate");
+        WarnNoTweenNode("TweenRotate");
     }
     return NodeEasedRun<SetAngles>(target, start, end, time, easing, std::move(onComplete));
 }
@@ -200,7 +200,7 @@ Routine Tween::TweenRotate(Node* target, Vector3 start, Vector3 end, float time,
 Routine Tween::TweenRotate(Node* target, Vector3 start, Vector3 end, float time,
                            AnimationCurve animationCurve, Callback onComplete) {
     if (!target) {
-        WarnNoNode("TweenRotate");
+        WarnNoTweenNode("TweenRotate");
     }
     return NodeCurveRun<SetAngles>(target, start, end, time, std::move(animationCurve),
                                    std::move(onComplete));
@@ -209,7 +209,7 @@ Routine Tween::TweenRotate(Node* target, Vector3 start, Vector3 end, float time,
 Routine Tween::TweenScale(Node* target, Vector3 start, Vector3 end, float time, EASING_TYPE easing,
                           Callback onComplete) {
     if (!target) {
-        WarnNoNode("TweenScale");
+        WarnNoTweenNode("TweenScale");
     }
     return NodeEasedRun<SetScale>(target, start, end, time, easing, std::move(onComplete));
 }
@@ -217,7 +217,7 @@ Routine Tween::TweenScale(Node* target, Vector3 start, Vector3 end, float time, 
 Routine Tween::TweenScale(Node* target, Vector3 start, Vector3 end, float time, AnimationCurve animationCurve,
                           Callback onComplete) {
     if (!target) {
-        WarnNoNode("TweenScale");
+        WarnNoTweenNode("TweenScale");
     }
     return NodeCurveRun<SetScale>(target, start, end, time, std::move(animationCurve), std::move(onComplete));
 }
@@ -327,7 +327,7 @@ Routine Tween::TweenFloatPingPong(float start, float end, float time, AnimationC
 Routine Tween::TweenScalePingPong(Node* target, Vector3 start, Vector3 end, float time, bool isLoop,
                                   EASING_TYPE easing, Callback onComplete) {
     if (!target) {
-        WarnNoNode("TweenScalePingPong");
+        WarnNoTweenNode("TweenScalePingPong");
     }
     return ScalePingPongRun(
         target, start, end, time, isLoop,
@@ -338,7 +338,7 @@ Routine Tween::TweenScalePingPong(Node* target, Vector3 start, Vector3 end, floa
 Routine Tween::TweenScalePingPong(Node* target, Vector3 start, Vector3 end, float time, bool isLoop,
                                   AnimationCurve animationCurve, Callback onComplete) {
     if (!target) {
-        WarnNoNode("TweenScalePingPong");
+        WarnNoTweenNode("TweenScalePingPong");
     }
     return ScalePingPongRun(
         target, start, end, time, isLoop,

@@ -43,10 +43,6 @@ std::vector<PhysicsWorld*>& Worlds() {
     return worlds;
 }
 
-bool Finite(Vector2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
 class ContactCollector : public b2ContactListener {
 public:
     ContactCollector(std::vector<ContactEvent>& out, std::vector<TouchingPair>& rebuilt)
@@ -278,7 +274,7 @@ struct PhysicsWorld::Impl {
                 bd.type = b2_staticBody;
                 break;
         }
-        if (Finite(body->synced.position) && std::isfinite(body->synced.angle)) {
+        if (math::Finite(body->synced.position) && std::isfinite(body->synced.angle)) {
             bd.position = ToB2(body->synced.position);
             bd.angle = body->synced.angle * math::kDeg2Rad;
         }
@@ -404,7 +400,7 @@ void WorldAccess::DeleteBody(Body* body) {
 void WorldAccess::SyncBody(Body& body) {
     Pose pose = PoseOf(*body.node, nullptr);
     bool rescaled = !(pose.scale == body.synced.scale);
-    if (Finite(pose.position) && std::isfinite(pose.angle) &&
+    if (math::Finite(pose.position) && std::isfinite(pose.angle) &&
         (!(pose.position == body.synced.position) || pose.angle != body.synced.angle)) {
         body.body->SetTransform(ToB2(pose.position), pose.angle * math::kDeg2Rad);
     }
@@ -593,7 +589,7 @@ void WorldAccess::SyncAll(PhysicsWorld& world) {
         Pose pose = PoseOf(*body.node, &impl.cache);
         bool rescaled = !(pose.scale == body.synced.scale);
         if (!(pose.position == body.synced.position) || pose.angle != body.synced.angle) {
-            if (Finite(pose.position) && std::isfinite(pose.angle)) {
+            if (math::Finite(pose.position) && std::isfinite(pose.angle)) {
                 body.body->SetTransform(ToB2(pose.position), pose.angle * math::kDeg2Rad);
             }
         }
@@ -917,7 +913,7 @@ int PhysicsWorld::CircleCastAll(Vector2 origin, float radius, Vector2 direction,
         return 0;
     }
     Vector2 dir = direction.Normalized();
-    if (!Finite(origin) || !Finite(dir) || (dir.x == 0.0f && dir.y == 0.0f)) {
+    if (!math::Finite(origin) || !math::Finite(dir) || (dir.x == 0.0f && dir.y == 0.0f)) {
         return 0;
     }
     SyncTransforms();

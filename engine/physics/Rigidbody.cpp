@@ -15,10 +15,6 @@ using physics_detail::ToB2;
 using physics_detail::WorldAccess;
 
 namespace {
-bool Finite(Vector2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
 b2BodyType ToB2Type(RigidbodyType type) {
     switch (type) {
         case RigidbodyType::Kinematic:
@@ -118,7 +114,7 @@ Vector2 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector2 velocity) {
-    if (!Finite(velocity)) {
+    if (!math::Finite(velocity)) {
         Log::Warning("Rigidbody on \"" + node()->name() + "\": non-finite velocity ignored");
         return;
     }
@@ -154,7 +150,7 @@ Vector2 Rigidbody::position() const {
 }
 
 void Rigidbody::SetPosition(Vector2 world) {
-    if (!Finite(world) || !node()) {
+    if (!math::Finite(world) || !node()) {
         return;
     }
     node()->SetPosition(Vector3(world, node()->position().z));

@@ -21,8 +21,6 @@ using engine::Node;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr Vector3 kOne{1.0f, 1.0f, 1.0f};
-
 }  // namespace
 
 Node* GameBombBrick::Build(engine::SceneTree& tree, Node* parent) {
@@ -118,7 +116,7 @@ void GameBombBrick::ResetEffects() {
     m_flyingIn = false;
     if (m_transFirstEffect) {
         m_transFirstEffect->SetLocalPosition({});
-        m_transFirstEffect->SetLocalScale(kOne);
+        m_transFirstEffect->SetLocalScale(Vector3::One());
     }
 }
 
@@ -141,8 +139,8 @@ engine::Routine GameBombBrick::ShowFirstEffect() {
     m_flyingIn = true;
     StopRoutine(m_routineFirstScale);
     m_routineFirstScale =
-        StartRoutine(Util::Tween::TweenScale(part, {kFirstEffectScale, kFirstEffectScale, 1.0f}, kOne,
-                                             kFirstEffectTime, m_curveAppearEffect, nullptr));
+        StartRoutine(Util::Tween::TweenScale(part, {kFirstEffectScale, kFirstEffectScale, 1.0f},
+                                             Vector3::One(), kFirstEffectTime, m_curveAppearEffect, nullptr));
     engine::Routine flyIn =
         Util::Move::BezierMoveByTime(part, Util::Move::GetRandomBezierPosSmall(from, secPosi, Vector3{}),
                                      false, kFirstEffectTime, nullptr);
@@ -153,5 +151,5 @@ engine::Routine GameBombBrick::ShowFirstEffect() {
     m_flyingIn = false;
     StopRoutine(m_routineFirstScale);
     part->SetLocalPosition({});
-    part->SetLocalScale(kOne);
+    part->SetLocalScale(Vector3::One());
 }

@@ -30,8 +30,6 @@ using engine::Node;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr Vector3 kOne{1.0f, 1.0f, 1.0f};
-
 void SetNodeActive(Node* n, bool active) {
     if (n) {
         n->SetActive(active);
@@ -457,7 +455,7 @@ void GameBrickView::StepSquash() {
     const float t = (m_squash - kSquashDelay) / kSquashTime;
     if (t >= 1.0f) {
         m_squash = -1.0f;
-        m_transRoot->SetLocalScale(kOne);
+        m_transRoot->SetLocalScale(Vector3::One());
         return;
     }
     // Held at the curve's start through the delay.
@@ -489,8 +487,9 @@ void GameBrickView::EffectReduceHpItem() {
     if (!HasHitEffect() || !m_transRoot || !node()->activeInHierarchy() || m_routineReduceHp.IsRunning()) {
         return;
     }
-    m_routineReduceHp = StartRoutine(Util::Tween::TweenScalePingPong(
-        m_transRoot, kOne, {1.12f, 1.12f, 1.0f}, kReduceHpTime, false, Util::EASING_TYPE::linear, nullptr));
+    m_routineReduceHp = StartRoutine(
+        Util::Tween::TweenScalePingPong(m_transRoot, Vector3::One(), {1.12f, 1.12f, 1.0f}, kReduceHpTime,
+                                        false, Util::EASING_TYPE::linear, nullptr));
 }
 
 void GameBrickView::ResetEffects() {
@@ -500,10 +499,10 @@ void GameBrickView::ResetEffects() {
     StopRoutine(m_routineReduceHp);
     if (m_transRoot) {
         m_transRoot->SetLocalPosition({});
-        m_transRoot->SetLocalScale(kOne);
+        m_transRoot->SetLocalScale(Vector3::One());
     }
     if (m_textHP) {
-        m_textHP->node()->SetLocalScale(kOne);
+        m_textHP->node()->SetLocalScale(Vector3::One());
     }
     if (m_spriteCollisionEffectFront) {
         m_spriteCollisionEffectFront->node()->SetActive(false);

@@ -25,13 +25,13 @@ using engine::Vector2;
 using engine::Vector3;
 using D = Data::Ingame;
 
-constexpr float kSpeed = 16.0f;
+constexpr float kLaunchSpeed = 16.0f;
 constexpr float kDiag = 0.70710677f;
 
 // A ball sent straight up into the item at `anchor` from 2 units below it.
 GameBallItem* FireInto(BallWorld& f, Vector2 anchor) {
     GameBallItem* ball = f.LooseBall(anchor - Vector2{0.0f, 2.0f});
-    ball->ShotBall({0.0f, 1.0f}, kSpeed);
+    ball->ShotBall({0.0f, 1.0f}, kLaunchSpeed);
     return ball;
 }
 
@@ -64,9 +64,9 @@ TEST(ItemDirection, RandomAndArrowItemsTurnTheBall) {
         GameBallItem* ball = FireInto(f, anchor);
         ASSERT_TRUE(f.StepUntil([&] { return !f.touches.empty(); }, 100));
         const Vector2 v = ball->velocity();
-        EXPECT_NEAR(v.Length(), kSpeed, 1e-3f) << "at the ball's own speed";
-        EXPECT_NEAR(v.x / kSpeed, c.direction.x, 1e-4f);
-        EXPECT_NEAR(v.y / kSpeed, c.direction.y, 1e-4f);
+        EXPECT_NEAR(v.Length(), kLaunchSpeed, 1e-3f) << "at the ball's own speed";
+        EXPECT_NEAR(v.x / kLaunchSpeed, c.direction.x, 1e-4f);
+        EXPECT_NEAR(v.y / kLaunchSpeed, c.direction.y, 1e-4f);
         const Vector2 at = ball->node()->position().xy();
         if (c.moved) {
             EXPECT_NEAR(at.x, anchor.x + c.movedTo.x, 1e-4f);
@@ -96,7 +96,7 @@ TEST(ItemGate, EachPairTeleportsABallOncePerShot) {
     Vector2 at = ball->node()->position().xy();
     EXPECT_NEAR(at.x, 2.0f, 1e-4f);
     EXPECT_NEAR(at.y, 1.32f, 1e-4f);
-    EXPECT_NEAR(ball->velocity().y, kSpeed, 1e-3f) << "velocity kept";
+    EXPECT_NEAR(ball->velocity().y, kLaunchSpeed, 1e-3f) << "velocity kept";
     EXPECT_TRUE(ball->HasPassedGate(GATE_FLAG::g1));
 
     // Back under gate 1: it lets the ball through now, and gate 2 above it still teleports.
@@ -111,7 +111,7 @@ TEST(ItemGate, EachPairTeleportsABallOncePerShot) {
     // A new shot may use gate 1 again.
     ball->StopBall();
     ball->Teleport({-2.0f, -5.0f + 0.3f});
-    ball->ShotBall({0.0f, 1.0f}, kSpeed);
+    ball->ShotBall({0.0f, 1.0f}, kLaunchSpeed);
     EXPECT_FALSE(ball->HasPassedGate(GATE_FLAG::g1));
     ASSERT_TRUE(f.StepUntil([&] { return entry1->teleportCount() == 2; }, 100));
 
@@ -131,7 +131,7 @@ TEST(ItemSplashBall, BallBecomesASplashBall) {
     ASSERT_TRUE(f.StepUntil([&] { return !f.touches.empty(); }, 100));
     EXPECT_EQ(ball->node()->layer(), engine::PhysicsLayers::NameToLayer("ballSplash"));
     EXPECT_EQ(ball->spritePath(), BallArt::kBallSplash);
-    EXPECT_NEAR(ball->velocity().y, kSpeed, 1e-3f) << "it flies on";
+    EXPECT_NEAR(ball->velocity().y, kLaunchSpeed, 1e-3f) << "it flies on";
 }
 
 TEST(ItemLook, EachTypeShowsItsPartsAndTag) {
@@ -291,7 +291,7 @@ TEST(ItemField, TenBallsThroughAColumnLaserHitItsBricksTenTimes) {
     f.Box("Catcher", FieldItems::Cell(3, 4) + Vector2{0.0f, 0.32f}, {0.64f, 0.2f}, "block", "sawtooth");
     for (int k = 0; k < 10; ++k) {
         GameBallItem* ball = f.LooseBall({item.x, kFloorY + 0.3f});
-        ball->ShotBall({0.0f, 1.0f}, kSpeed);
+        ball->ShotBall({0.0f, 1.0f}, kLaunchSpeed);
     }
     ASSERT_TRUE(f.StepUntil([&] { return f.looseSawed == 10; }, 200));
     EXPECT_EQ(f.roundTouches, 10);
@@ -312,7 +312,7 @@ TEST(ItemField, AddBallItemCountsOnceForTwoBallsInOneStep) {
     const Vector2 item = FieldItems::Cell(7, 3);
     for (int k = 0; k < 2; ++k) {
         GameBallItem* ball = f.LooseBall({item.x, kFloorY + 0.3f});
-        ball->ShotBall({0.0f, 1.0f}, kSpeed);
+        ball->ShotBall({0.0f, 1.0f}, kLaunchSpeed);
     }
     ASSERT_TRUE(f.StepUntil([&] { return f.roundTouches > 0; }, 200));
     f.Steps(20);

@@ -20,7 +20,7 @@ using Util::Tween;
 
 namespace {
 
-struct Host : engine::Behaviour {};
+struct TweenHost : engine::Behaviour {};
 
 // A stand-in for a UI image: a behaviour with a colour setter.
 struct FakeImage : engine::Behaviour {
@@ -28,20 +28,20 @@ struct FakeImage : engine::Behaviour {
     Color color;
 };
 
-constexpr float kDt = 0.25f;
+constexpr float kTweenDt = 0.25f;
 
 class UtilTween : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = w.Make("host")->AddBehaviour<Host>();
+        host = w.Make("host")->AddBehaviour<TweenHost>();
         node = w.Make("target");
-        w.Step(1, kDt);
+        w.Step(1, kTweenDt);
     }
     RoutineHandle Start(Routine r) { return host->StartRoutine(std::move(r)); }
-    void Step(int frames = 1) { w.Step(frames, kDt); }
+    void Step(int frames = 1) { w.Step(frames, kTweenDt); }
 
     testing_support::TestWorld w;
-    Host* host = nullptr;
+    TweenHost* host = nullptr;
     Node* node = nullptr;
 };
 

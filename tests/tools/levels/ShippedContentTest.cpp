@@ -18,14 +18,14 @@
 
 namespace {
 
-const std::filesystem::path kShippedAssets = PLINKORA_SOURCE_ASSETS;
+const std::filesystem::path kShippedAssetDir = PLINKORA_SOURCE_ASSETS;
 
 // The shipped tables and maps, loaded once through the game's own loaders.
 class ContentLevelsShipped : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_savedRoots = engine::Resources::Roots();
-        engine::Resources::SetRoots({kShippedAssets});
+        engine::Resources::SetRoots({kShippedAssetDir});
         engine::LogCapture log;
         s_failedTables = Table::LoadAll();
         s_loadLog = log.Text();
@@ -63,7 +63,7 @@ float AverageHp(const TableMap& map) {
 
 TEST_F(ContentLevelsShipped, ValidatorFindsNoProblem) {
     std::ostringstream out;
-    EXPECT_EQ(ValidateLevels(kShippedAssets, out), 0) << out.str();
+    EXPECT_EQ(ValidateLevels(kShippedAssetDir, out), 0) << out.str();
     EXPECT_NE(out.str().find("levels validate: 1000 maps and 4 tables checked, 0 problems"),
               std::string::npos)
         << out.str();

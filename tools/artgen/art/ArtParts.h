@@ -29,6 +29,7 @@ void AddInterface(Pictures& out);
 // Box 63 x 63 (one cell picture). `set` 1..3, `shape` the picture's shape number 1..5, `colour`
 // BRICK_COLOR_TYPE 0..8.
 inline constexpr double kCell = 63.0;
+inline constexpr Pt kMiddle{kCell / 2, kCell / 2};  // centre of a cell picture
 void DrawBrick(Svg& svg, int set, int shape, int colour);
 // The outline every set draws for a shape (1..4); the circle (5) has none.
 std::vector<Pt> ShapeOutline(int shape);

@@ -11,7 +11,6 @@
 namespace art {
 namespace {
 
-constexpr Pt kMiddle{kCell / 2, kCell / 2};
 constexpr Rgb kNeonBase = Rgb::Hex(0x0D0F20);
 
 // Light falls from the upper left.

@@ -10,7 +10,6 @@ namespace art {
 namespace {
 
 namespace F = ArtPaths::Field;
-constexpr Pt kMiddle{kCell / 2, kCell / 2};
 
 void Add(Pictures& out, const char* path, double w, double h, std::function<void(Svg&)> draw) {
     out.push_back({path, [=] {

@@ -11,7 +11,6 @@
 namespace art {
 namespace {
 
-constexpr Pt kMiddle{kCell / 2, kCell / 2};
 constexpr Rgb kAmber = Rgb::Hex(0xFFB23F);
 constexpr Rgb kArrowBlue = Rgb::Hex(0x9FB4FF);
 constexpr Rgb kBarGrey = Rgb::Hex(0xAAB2E0);
