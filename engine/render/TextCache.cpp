@@ -348,16 +348,15 @@ struct TextCache::Impl {
             detail::FindLineBreaks(p.cps, p.breaks);
         }
         // The look of each code point (spans and code points both run in order).
-        std::vector<std::size_t> lookOf(p.cps.size());
+        p.lookOf.resize(p.cps.size());
         std::size_t look = 0;
         for (std::size_t i = 0; i < p.cps.size(); ++i) {
             const std::size_t byte = p.byteBase + p.offsets[i];
             while (look + 1 < looks.size() && looks[look].end <= byte) {
                 ++look;
             }
-            lookOf[i] = look;
+            p.lookOf[i] = look;
         }
-        p.lookOf = std::move(lookOf);
         std::size_t start = 0;
         for (std::size_t i = 1; i <= p.cps.size(); ++i) {
             if (i < p.cps.size() && p.levels[i] == p.levels[start] && p.lookOf[i] == p.lookOf[start]) {

@@ -210,7 +210,9 @@ void Text::Draw(UiDrawContext& ctx, const Affine& world, float alpha) {
     const Rect r = rectTransform()->rect();
     const float scale = ctx.canvasScale;
     // An unchanged label draws its block again without laying out, fitting or even a lookup.
-    if (!m_image || m_cache != &ctx.text || !SameInputs(r, scale) || !ctx.text.Keep(*m_image, m_generation)) {
+    // (The generation is checked first: a block the cache dropped must not be read.)
+    if (!m_image || m_cache != &ctx.text || m_generation != ctx.text.generation() || !SameInputs(r, scale) ||
+        !ctx.text.Keep(*m_image, m_generation)) {
         m_image = &ctx.text.Render(text, FitStyle(ctx.text, scale, r.size()));
         m_cache = &ctx.text;
         m_generation = ctx.text.generation();

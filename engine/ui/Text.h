@@ -89,9 +89,8 @@ private:
         Vector2 rectSize;
         float scale = 0.0f;
         Color rgb;  // only a block with colour tags has the label's colour in its pixels
-
-        bool operator==(const Inputs&) const = default;
     };
+    // Compared field by field: building an Inputs to compare would copy the strings every frame.
     bool SameInputs(const Rect& r, float scale) const;
     void StoreInputs(const Rect& r, float scale);
 

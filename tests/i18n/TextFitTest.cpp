@@ -169,6 +169,11 @@ TEST(TextReuse, AnUnchangedLabelIsDrawnWithoutLayoutOrAllocation) {
     label.text->SetText("OK");
     label.text->Draw(ctx, world, 1.0f);
     EXPECT_EQ(cache.cachedCount(), blocks + 1);
+    // Blocks the cache dropped are asked for again, never read.
+    cache.Clear();
+    label.text->Draw(ctx, world, 1.0f);
+    world3d->Draw(view);
+    EXPECT_EQ(cache.cachedCount(), 2);
     cache.SetDevice(nullptr);
 }
 
