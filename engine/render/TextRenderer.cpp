@@ -11,7 +11,7 @@ TextStyle TextRenderer::StyleFor(float ppu) const {
     TextStyle s;
     s.family = family;
     s.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
-    s.color = color;
+    // The colour stays out of the style: it tints the block when drawn.
     s.bold = bold;
     s.align = alignment;
     s.maxWidth = maxWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(maxWidth * ppu))) : 0;
@@ -29,7 +29,16 @@ void TextRenderer::Draw(const WorldView& view) {
     if (text.empty() || color.a <= 0.0f || view.pixelsPerUnit <= 0.0f) {
         return;
     }
-    const TextImage& image = view.text.Render(text, StyleFor(view.pixelsPerUnit));
+    const TextStyle style = StyleFor(view.pixelsPerUnit);
+    if (!m_image || m_cache != &view.text || m_drawnText != text || !(m_drawnStyle == style) ||
+        !view.text.Keep(*m_image, m_generation)) {
+        m_image = &view.text.Render(text, style);
+        m_cache = &view.text;
+        m_generation = view.text.generation();
+        m_drawnText = text;
+        m_drawnStyle = style;
+    }
+    const TextImage& image = *m_image;
     if (!image.texture) {
         return;
     }

@@ -3,13 +3,15 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/WorldRenderer.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
 
 // A text label in the world: `fontSize` world units high, centred vertically on the node and placed
-// horizontally by the alignment (left: starts at the node, right: ends at it). It is rasterised at
-// the camera's pixel scale so it stays sharp, and re-rasterised only when text, style or scale change.
+// horizontally by the alignment (left: the block starts at the node, right: it ends at it, whatever
+// the text's direction). It is rasterised at the camera's pixel scale so it stays sharp, and laid
+// out and rasterised again only when text, style or scale change.
 class TextRenderer : public WorldRenderer {
 public:
     std::string text;
@@ -26,6 +28,13 @@ public:
 
 private:
     TextStyle StyleFor(float pixelsPerUnit) const;
+
+    // The block drawn last, reused without a cache lookup while text and style stay the same.
+    const TextImage* m_image = nullptr;
+    const TextCache* m_cache = nullptr;
+    std::uint64_t m_generation = 0;
+    std::string m_drawnText;
+    TextStyle m_drawnStyle;
 };
 
 }  // namespace engine

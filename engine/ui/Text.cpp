@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RichText.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -40,45 +41,17 @@ float VerticalOf(TextAnchor a) {
     }
 }
 
-float HorizontalFraction(TextAlign a) {
-    return a == TextAlign::Left ? 0.0f : (a == TextAlign::Right ? 1.0f : 0.5f);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// Where the block sits across the rect: 0 left, 1 right; a right-to-left text starts at the right.
+float HorizontalFraction(TextAlign a, bool rightToLeft) {
+    if (a == TextAlign::Center) {
+        return 0.5f;
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-bool ParseHexColor(std::string_view s, Color& out) {
-    if (s.size() != 7 && s.size() != 9) {
-        return false;
-    }
-    if (s[0] != '#') {
-        return false;
-    }
-    float ch[4] = {1, 1, 1, 1};
-    for (std::size_t k = 0; k < (s.size() - 1) / 2; ++k) {
-        int hi = HexDigit(s[1 + k * 2]), lo = HexDigit(s[2 + k * 2]);
-        if (hi < 0 || lo < 0) {
-            return false;
-        }
-        ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {ch[0], ch[1], ch[2], ch[3]};
-    return true;
+    return (a == TextAlign::Left) != rightToLeft ? 0.0f : 1.0f;
 }
 
 // Draws a rasterised block with its top left at a local point, `size` in canvas units.
 void DrawBlock(UiDrawContext& ctx, const Affine& world, const TextImage& img, Vector2 topLeft, Vector2 size,
-               float alpha) {
+               Color tint) {
     if (!img.texture) {
         return;
     }
@@ -87,78 +60,49 @@ void DrawBlock(UiDrawContext& ctx, const Affine& world, const TextImage& img, Ve
     ctx.device.DrawQuad(img.texture.get(),
                         {ctx.ToScreen(world, tl), ctx.ToScreen(world, {br.x, tl.y}), ctx.ToScreen(world, br),
                          ctx.ToScreen(world, {tl.x, br.y})},
-                        {Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, Color{1, 1, 1, alpha});
+                        {Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, tint);
+}
+
+// The largest size in [low, high] for which `fits` holds, or 0 (fits is taken to fall with size).
+template <class F>
+int LargestFitting(int low, int high, F&& fits) {
+    int best = 0;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        if (fits(mid)) {
+            best = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return best;
 }
 
 }  // namespace
 
 bool ParseRichText(std::string_view s, std::vector<std::vector<TextRun>>& lines) {
     lines.clear();
-    if (s.find('<') == std::string_view::npos) {
+    std::string plain;
+    std::vector<RichSpan> spans;
+    if (!ParseRichSpans(s, plain, spans)) {
         return false;
     }
-    std::vector<Color> colors;
-    int boldDepth = 0;
-    bool anyTag = false;
     lines.emplace_back();
-    TextRun run;
-    auto flush = [&] {
-        if (!run.text.empty()) {
-            lines.back().push_back(run);
-        }
-        run.text.clear();
-        run.hasColor = !colors.empty();
-        run.color = colors.empty() ? Color::White() : colors.back();
-        run.bold = boldDepth > 0;
-    };
-    for (std::size_t i = 0; i < s.size();) {
-        char c = s[i];
-        if (c == '\n') {
-            flush();
-            lines.emplace_back();
-            ++i;
-            continue;
-        }
-        if (c == '<') {
-            std::size_t end = s.find('>', i);
-            if (end != std::string_view::npos) {
-                std::string_view tag = s.substr(i + 1, end - i - 1);
-                Color col;
-                bool known = true;
-                if (tag.starts_with("color=") && ParseHexColor(tag.substr(6), col)) {
-                    flush();
-                    colors.push_back(col);
-                } else if (tag == "/color") {
-                    flush();
-                    if (!colors.empty()) {
-                        colors.pop_back();
-                    }
-                } else if (tag == "b") {
-                    flush();
-                    ++boldDepth;
-                } else if (tag == "/b") {
-                    flush();
-                    boldDepth = std::max(0, boldDepth - 1);
-                } else {
-                    known = false;
-                }
-                if (known) {
-                    anyTag = true;
-                    run.hasColor = !colors.empty();
-                    run.color = colors.empty() ? Color::White() : colors.back();
-                    run.bold = boldDepth > 0;
-                    i = end + 1;
-                    continue;
-                }
+    for (const RichSpan& span : spans) {
+        std::string_view rest = std::string_view(plain).substr(span.begin, span.end - span.begin);
+        while (true) {
+            const std::size_t nl = rest.find('\n');
+            const std::string_view part = rest.substr(0, nl);
+            if (!part.empty()) {
+                lines.back().push_back({std::string(part), span.color, span.hasColor, span.bold});
             }
+            if (nl == std::string_view::npos) {
+                break;
+            }
+            lines.emplace_back();
+            rest.remove_prefix(nl + 1);
         }
-        run.text.push_back(c);
-        ++i;
-    }
-    flush();
-    if (!anyTag) {
-        lines.clear();
-        return false;
     }
     return true;
 }
@@ -172,57 +116,23 @@ TextStyle Text::StyleAt(int pixelSize, int maxWidth) const {
     st.align = HorizontalOf(alignment);
     st.maxWidth = std::max(0, maxWidth);
     st.lineSpacing = lineSpacing;
+    st.richText = richText;
     return st;
-}
-
-const std::vector<std::vector<TextRun>>& Text::Runs() const {
-    if (!m_parsed || m_parsedText != text) {
-        m_parsedText = text;
-        m_parsed = true;
-        if (!richText || !ParseRichText(text, m_lines)) {
-            m_lines.clear();
-        }
-    }
-    return m_lines;
-}
-
-Vector2 Text::MeasureRich(TextCache& cache, int pixelSize) const {
-    const auto& lines = Runs();
-    TextStyle st = StyleAt(pixelSize, 0);
-    const float lineHeight = cache.Measure("Ag", st).y;
-    Vector2 total;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        float w = 0.0f, h = lineHeight;
-        for (const TextRun& run : lines[k]) {
-            TextStyle rs = st;
-            rs.bold = bold || run.bold;
-            Vector2 m = cache.Measure(run.text, rs);
-            w += m.x;
-            h = std::max(h, m.y);
-        }
-        total.x = std::max(total.x, w);
-        total.y += k + 1 < lines.size() ? h * lineSpacing : h;
-    }
-    return total;
 }
 
 Vector2 Text::PreferredSize() const {
     if (text.empty()) {
         return {};
     }
-    TextCache& cache = TextCache::Instance();
     const int px = static_cast<int>(std::lround(fontSize));
-    if (!Runs().empty()) {
-        return MeasureRich(cache, px);
-    }
-    return cache.Measure(text, StyleAt(px, 0));
+    return TextCache::Instance().Measure(text, StyleAt(px, 0));
 }
 
 float Text::preferredHeight() const {
     if (text.empty()) {
         return 0.0f;
     }
-    if (!wrap || !Runs().empty()) {
+    if (!wrap) {
         return PreferredSize().y;
     }
     const int px = static_cast<int>(std::lround(fontSize));
@@ -230,61 +140,91 @@ float Text::preferredHeight() const {
     return TextCache::Instance().Measure(text, StyleAt(px, std::max(1, width))).y;
 }
 
+TextStyle Text::FitStyle(TextCache& cache, float scale, Vector2 rectSize) const {
+    const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    const int width = std::max(1, static_cast<int>(std::floor(rectSize.x * scale)));
+    if (!fit) {
+        return StyleAt(px, wrap ? width : 0);
+    }
+    const float height = rectSize.y * scale;
+    const int floorPx = std::clamp(static_cast<int>(std::lround(minFontSize * scale)), 1, px);
+    auto fits = [&](const TextStyle& st) {
+        const Vector2 size = cache.Measure(text, st);
+        return size.x <= static_cast<float>(width) && size.y <= height;
+    };
+    // 1. Smaller, one line per paragraph.
+    if (const int size = LargestFitting(floorPx, px, [&](int s) { return fits(StyleAt(s, 0)); })) {
+        return StyleAt(size, 0);
+    }
+    // 2. Wrapped, as large as still fits.
+    if (wrap) {
+        if (const int size = LargestFitting(floorPx, px, [&](int s) { return fits(StyleAt(s, width)); })) {
+            return StyleAt(size, width);
+        }
+    }
+    // 3. At the floor, as many lines as the rect holds, the last cut with "…".
+    // Without wrapping a text keeps to one line per paragraph.
+    TextStyle st = StyleAt(floorPx, width);
+    st.maxLines = wrap ? cache.MeasureBlock(text, st).lineCount
+                       : static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    st.maxLines = std::max(1, st.maxLines);
+    while (st.maxLines > 1 && cache.Measure(text, st).y > height) {
+        --st.maxLines;
+    }
+    return st;
+}
+
+TextStyle Text::DrawStyle(float canvasScale) const {
+    return FitStyle(TextCache::Instance(), canvasScale, rectTransform()->rect().size());
+}
+
+bool Text::SameInputs(const Rect& r, float scale) const {
+    const Inputs& in = m_inputs;
+    return in.text == text && in.font == font && in.fontSize == fontSize && in.minFontSize == minFontSize &&
+           in.lineSpacing == lineSpacing && in.bold == bold && in.wrap == wrap && in.richText == richText &&
+           in.fit == fit && in.alignment == alignment && in.rectSize == r.size() && in.scale == scale &&
+           (!m_image->coloured || in.rgb == Color{color.r, color.g, color.b, 1.0f});
+}
+
+void Text::StoreInputs(const Rect& r, float scale) {
+    m_inputs.text = text;
+    m_inputs.font = font;
+    m_inputs.fontSize = fontSize;
+    m_inputs.minFontSize = minFontSize;
+    m_inputs.lineSpacing = lineSpacing;
+    m_inputs.bold = bold;
+    m_inputs.wrap = wrap;
+    m_inputs.richText = richText;
+    m_inputs.fit = fit;
+    m_inputs.alignment = alignment;
+    m_inputs.rectSize = r.size();
+    m_inputs.scale = scale;
+    m_inputs.rgb = {color.r, color.g, color.b, 1.0f};
+}
+
 void Text::Draw(UiDrawContext& ctx, const Affine& world, float alpha) {
     const float a = color.a * alpha;
     if (text.empty() || a <= 0.0f || ctx.canvasScale <= 0.0f) {
         return;
     }
-    Rect r = rectTransform()->rect();
-    if (!Runs().empty()) {
-        DrawRich(ctx, world, a, r);
-        return;
-    }
+    const Rect r = rectTransform()->rect();
     const float scale = ctx.canvasScale;
-    const int px = static_cast<int>(std::lround(fontSize * scale));
-    const int maxWidth = wrap ? static_cast<int>(std::floor(r.size().x * scale)) : 0;
-    const TextImage& img = ctx.text.Render(text, StyleAt(px, wrap ? std::max(1, maxWidth) : 0));
-    Vector2 size = img.size / scale;
-    const float hx = HorizontalFraction(HorizontalOf(alignment));
-    const float vy = VerticalOf(alignment);
-    Vector2 topLeft{r.min.x + (r.size().x - size.x) * hx, r.max.y - (r.size().y - size.y) * vy};
-    DrawBlock(ctx, world, img, topLeft, size, a);
-}
-
-void Text::DrawRich(UiDrawContext& ctx, const Affine& world, float alpha, const Rect& r) {
-    const float scale = ctx.canvasScale;
-    const int px = static_cast<int>(std::lround(fontSize * scale));
-    TextStyle st = StyleAt(px, 0);
-    st.align = TextAlign::Left;
-    Vector2 block = MeasureRich(ctx.text, px) / scale;
-    const float lineHeight = ctx.text.Measure("Ag", st).y / scale;
-    const float hx = HorizontalFraction(HorizontalOf(alignment));
-    const float vy = VerticalOf(alignment);
-    float y = r.max.y - (r.size().y - block.y) * vy;
-    for (const auto& line : m_lines) {
-        float w = 0.0f, h = lineHeight;
-        for (const TextRun& run : line) {
-            TextStyle rs = st;
-            rs.bold = bold || run.bold;
-            Vector2 m = ctx.text.Measure(run.text, rs) / scale;
-            w += m.x;
-            h = std::max(h, m.y);
-        }
-        float x = r.min.x + (r.size().x - w) * hx;
-        for (const TextRun& run : line) {
-            TextStyle rs = st;
-            rs.bold = bold || run.bold;
-            if (run.hasColor) {
-                rs.color = {run.color.r, run.color.g, run.color.b, 1.0f};
-            }
-            const TextImage& img = ctx.text.Render(run.text, rs);
-            Vector2 size = img.size / scale;
-            float runAlpha = alpha * (run.hasColor ? run.color.a : 1.0f);
-            DrawBlock(ctx, world, img, {x, y}, size, runAlpha);
-            x += size.x;
-        }
-        y -= h * lineSpacing;
+    // An unchanged label draws its block again without laying out, fitting or even a lookup.
+    // (The generation is checked first: a block the cache dropped must not be read.)
+    if (!m_image || m_cache != &ctx.text || m_generation != ctx.text.generation() || !SameInputs(r, scale) ||
+        !ctx.text.Keep(*m_image, m_generation)) {
+        m_image = &ctx.text.Render(text, FitStyle(ctx.text, scale, r.size()));
+        m_cache = &ctx.text;
+        m_generation = ctx.text.generation();
+        StoreInputs(r, scale);
     }
+    const TextImage& img = *m_image;
+    const Vector2 size = img.size / scale;
+    const float hx = HorizontalFraction(HorizontalOf(alignment), img.rightToLeft);
+    const float vy = VerticalOf(alignment);
+    const Vector2 topLeft{r.min.x + (r.size().x - size.x) * hx, r.max.y - (r.size().y - size.y) * vy};
+    const Color tint = img.coloured ? Color{1, 1, 1, a} : Color{color.r, color.g, color.b, a};
+    DrawBlock(ctx, world, img, topLeft, size, tint);
 }
 
 }  // namespace engine::ui

@@ -4,6 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,8 @@ struct TextRun {
 bool ParseRichText(std::string_view text, std::vector<std::vector<TextRun>>& lines);
 
 // A text label in its node's rect. Sizes are canvas units; the label is rasterised at the screen's
-// scale so it stays sharp.
+// scale so it stays sharp. Left and right in `alignment` are the start and the end of the text: a
+// right-to-left text (Arabic) mirrors them.
 class Text : public Graphic {
 public:
     std::string text;
@@ -46,28 +48,56 @@ public:
     // Wrap at the rect's width; off keeps each line whole (it may overflow the rect).
     bool wrap = true;
     float lineSpacing = 1.0f;
-    // Read the colour and bold tags (rich text is laid out line by line, without wrapping).
+    // Read the colour and bold tags; tagged text wraps like any other and keeps its colours.
     bool richText = true;
+    // Fit the rect. When the text does not fit at `fontSize`, in this order: shrink it, one line per
+    // paragraph, down to `minFontSize`; then (with `wrap` on) wrap it at the largest size from
+    // `fontSize` down to that floor that fits; then, at the floor, end the last line that fits with
+    // "…". Off: the text keeps `fontSize` and may spill out of the rect.
+    bool fit = false;
+    float minFontSize = 18.0f;
 
     void SetText(std::string value) { text = std::move(value); }
 
-    // Size the text takes on one line per paragraph (no wrapping), in canvas units.
+    // Size the text takes on one line per paragraph (no wrapping, no fitting), in canvas units.
     Vector2 PreferredSize() const;
     float preferredWidth() const { return PreferredSize().x; }
     // Height the text takes when wrapped at the rect's width (or unwrapped when wrap is off).
     float preferredHeight() const;
 
+    // The style the label is drawn with at a scale (screen pixels per canvas unit), fitting included.
+    TextStyle DrawStyle(float canvasScale) const;
+
     void Draw(UiDrawContext& context, const Affine& world, float alpha) override;
 
 private:
     TextStyle StyleAt(int pixelSize, int maxWidth) const;
-    const std::vector<std::vector<TextRun>>& Runs() const;
-    Vector2 MeasureRich(TextCache& cache, int pixelSize) const;
-    void DrawRich(UiDrawContext& context, const Affine& world, float alpha, const Rect& r);
+    TextStyle FitStyle(TextCache& cache, float scale, Vector2 rectSize) const;
 
-    mutable std::string m_parsedText;
-    mutable bool m_parsed = false;
-    mutable std::vector<std::vector<TextRun>> m_lines;
+    // Everything the drawn block depends on; the block is reused while it stays the same.
+    struct Inputs {
+        std::string text;
+        std::string font;
+        float fontSize = 0.0f;
+        float minFontSize = 0.0f;
+        float lineSpacing = 0.0f;
+        bool bold = false;
+        bool wrap = false;
+        bool richText = false;
+        bool fit = false;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        Vector2 rectSize;
+        float scale = 0.0f;
+        Color rgb;  // only a block with colour tags has the label's colour in its pixels
+    };
+    // Compared field by field: building an Inputs to compare would copy the strings every frame.
+    bool SameInputs(const Rect& r, float scale) const;
+    void StoreInputs(const Rect& r, float scale);
+
+    Inputs m_inputs;
+    const TextImage* m_image = nullptr;
+    const TextCache* m_cache = nullptr;
+    std::uint64_t m_generation = 0;
 };
 
 }  // namespace engine::ui
