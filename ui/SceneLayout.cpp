@@ -47,6 +47,9 @@ eui::Button* ButtonWithLabel(Node* parent, const std::string& name, Vector2 posi
     Node* n = img->node();
     auto* button = n->AddBehaviour<eui::Button>();
     eui::Text* text = Label(n, "Label", {}, size, label, 36.0f, Color::FromHex(0x1B1D33), true);
+    // Long labels (German, Russian) shrink, then wrap, rather than leave the button.
+    text->fit = true;
+    text->minFontSize = 22.0f;
     if (labelOut) {
         *labelOut = text;
     }
@@ -63,6 +66,8 @@ eui::Toggle* CheckBox(Node* parent, const std::string& name, Vector2 position, c
     on->raycastTarget = false;
     eui::Text* text = Label(n, "Label", {58.0f, 0.0f}, {424.0f, 64.0f}, label, 28.0f);
     text->alignment = eui::TextAnchor::MiddleLeft;
+    text->fit = true;
+    text->minFontSize = 20.0f;
     auto* toggle = n->AddBehaviour<eui::Toggle>();
     toggle->graphic = on->node();
     return toggle;
