@@ -158,7 +158,6 @@ inline constexpr const char* kButtonAd = "UI/button_ad";              // 280 x 9
 inline constexpr const char* kIconHelp = "UI/icon_help";              // 64 x 64
 inline constexpr const char* kFocusCover = "UI/focus_cover";          // 128 x 128, over a locked-out slot
 inline constexpr const char* kFocusRing = "UI/focus_ring";            // 200 x 200, glow round the target
-inline constexpr const char* kFailBadge = "UI/fail_badge";            // 120 x 120, the lost level
 
 inline constexpr auto kAll = std::to_array<const char*>({
     kCountdownTrack,
@@ -168,7 +167,6 @@ inline constexpr auto kAll = std::to_array<const char*>({
     kIconHelp,
     kFocusCover,
     kFocusRing,
-    kFailBadge,
 });
 }  // namespace Popup
 

@@ -44,8 +44,7 @@ IngamePopupFrame IngamePopupFrame::Build(engine::SceneTree& tree, Node* parent, 
     frame.panel->AddBehaviour<eui::CanvasGroup>();
     if (withRibbon) {
         const float top = panelSize.y * 0.5f;
-        SceneLayout::Panel(frame.panel, "Ribbon", {0.0f, top - 10.0f}, {540.0f, 100.0f},
-                           ArtPaths::UI::kRibbon)
+        SceneLayout::Panel(frame.panel, "Ribbon", {0.0f, top - 10.0f}, {500.0f, 96.0f}, ArtPaths::UI::kRibbon)
             ->raycastTarget = false;
         frame.title = SceneLayout::Label(frame.panel, "Title", {0.0f, top - 6.0f}, {380.0f, 64.0f}, "", 44.0f,
                                          engine::Color::White(), true);
@@ -60,7 +59,7 @@ void IngamePopupFrame::AddAnimation() const {
 
 eui::Button* IngamePopupFrame::AddCloseButton(const std::string& name) const {
     const Vector2 size = eui::RectOf(panel)->size();
-    eui::Image* back = SceneLayout::Panel(panel, name, {size.x * 0.5f - 30.0f, size.y * 0.5f - 24.0f},
+    eui::Image* back = SceneLayout::Panel(panel, name, {size.x * 0.5f - 8.0f, size.y * 0.5f - 8.0f},
                                           {88.0f, 88.0f}, ArtPaths::UI::kButtonRound);
     SceneLayout::Panel(back->node(), "Icon", {0.0f, 2.0f}, {48.0f, 48.0f}, ArtPaths::UI::kCloseX)
         ->raycastTarget = false;

@@ -101,7 +101,8 @@ void UIPopupContinue::OnEnable() {
         ring->color = kRingColour;
     }
     if (eui::Text* t = m_textTimer.Get()) {
-        t->SetText(std::to_string(shownSeconds()));
+        m_shownSeconds = shownSeconds();
+        t->SetText(std::to_string(m_shownSeconds));
         t->color = kTimerText;
     }
 }
@@ -133,9 +134,9 @@ void UIPopupContinue::Update() {
         return;
     }
     if (eui::Text* t = m_textTimer.Get()) {
-        const int shown = shownSeconds();
         // Written only when the number changes: no text is rebuilt in between.
-        if (t->text.size() != 1 || t->text[0] != static_cast<char>('0' + shown)) {
+        if (const int shown = shownSeconds(); shown != m_shownSeconds) {
+            m_shownSeconds = shown;
             t->SetText(std::to_string(shown));
         }
         t->color = m_maxTimer - m_timer <= kWarningSeconds ? kRingWarning : kTimerText;
@@ -178,8 +179,6 @@ void UIPopupContinue::CentreIconAndText(eui::Image* icon, eui::Text* text, float
     const float iconWidth = icon->rectTransform()->size().x;
     const float shift = iconWidth * 0.5f + gap;
     icon->rectTransform()->SetAnchoredPosition({-(textWidth * 0.5f) - gap, 0.0f});
-    // The text's box is centred on its own position; its visible run starts at the box middle
-    // minus half its width, so it is moved right of the icon by that half.
     text->rectTransform()->SetAnchoredPosition({shift, 0.0f});
 }
 
@@ -349,9 +348,7 @@ Node* UIPopupContinue::Build(engine::SceneTree& tree, Node* parent) {
         false;
     view->m_btnBalanceShop = plus->node()->AddBehaviour<eui::Button>();
 
-    SceneLayout::Panel(p, "FailBadge", {-200.0f, 300.0f}, {84.0f, 84.0f}, ArtPaths::Popup::kFailBadge)
-        ->raycastTarget = false;
-    eui::Text* fail = SceneLayout::Label(p, "Fail", {30.0f, 300.0f}, {400.0f, 80.0f}, "", 56.0f,
+    eui::Text* fail = SceneLayout::Label(p, "Fail", {0.0f, 300.0f}, {520.0f, 80.0f}, "", 56.0f,
                                          Color::FromHex(0xFF6B78), true);
     fail->wrap = false;
     view->m_textFail = fail;

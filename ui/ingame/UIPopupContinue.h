@@ -81,6 +81,7 @@ private:
     };
     std::vector<Wire> m_wires;
     float m_timer = 0.0f;
+    int m_shownSeconds = -1;
     bool m_isCounting = false;
     bool m_isAdShowing = false;
     bool m_isDeclining = false;

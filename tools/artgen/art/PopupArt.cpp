@@ -73,18 +73,6 @@ void FocusRing(Svg& svg) {
     svg.Circle({100, 100}, 76, Style::Stroke(palette::kWhite, 4, 0.9));
 }
 
-void FailBadge(Svg& svg) {
-    svg.Circle(
-        {60, 60}, 58,
-        Style::Fill(svg.Radial({60, 60}, 58, {{0.6, palette::kDanger, 0.35}, {1.0, palette::kDanger, 0.0}})));
-    svg.Circle({60, 62}, 40, Style::Fill(palette::kInk, 0.5));
-    svg.Circle(
-        {60, 58}, 40,
-        Style::Fill(svg.Vertical(18, 98, palette::kDanger.Lighter(0.2), palette::kDanger.Darker(0.2))));
-    svg.Circle({60, 58}, 38, Style::Stroke(palette::kDanger.Lighter(0.45), 3));
-    svg.Path("M46 44L74 72M74 44L46 72", Style::Stroke(palette::kWhite, 9));
-}
-
 }  // namespace
 
 void AddPopups(Pictures& out) {
@@ -95,7 +83,6 @@ void AddPopups(Pictures& out) {
     Add(out, P::kIconHelp, 64, 64, HelpIcon);
     Add(out, P::kFocusCover, 128, 128, FocusCover);
     Add(out, P::kFocusRing, 200, 200, FocusRing);
-    Add(out, P::kFailBadge, 120, 120, FailBadge);
 }
 
 }  // namespace art
