@@ -78,8 +78,8 @@ TEST(UiDriverPlay, UndoNeedsAHundredGemsAndRetrieveEndsTheTurn) {
     EXPECT_LT(poor.Find("\"event\":\"gems\"", poor.Find("\"gems\":99") + 1), 0) << "gems were taken";
 
     // 100 gems: 100 are taken and the shot is undone, back to READY.
-    const Played rich = Play(InFlight("{\"gems\":100},",
-                                   "{\"click\":\"UIIngameBottom/undo\"},{\"waitFor\":\"READY\",\"max\":30}"));
+    const Played rich = Play(InFlight(
+        "{\"gems\":100},", "{\"click\":\"UIIngameBottom/undo\"},{\"waitFor\":\"READY\",\"max\":30}"));
     ASSERT_EQ(rich.code, 0) << rich.out;
     const int richShot = rich.Find("\"state\":\"SHOT\"");
     EXPECT_GE(rich.Find("\"gems\":0", richShot), 0);
@@ -95,7 +95,13 @@ TEST(UiDriverPlay, UndoNeedsAHundredGemsAndRetrieveEndsTheTurn) {
 }
 
 TEST(UiDriverPlay, HudButtonsOpenTheirScreensOrANotice) {
-    for (const char* button : {"UIIngameTop/pause", "UIIngameTop/ballShop", "UIIngameTop/gemShop"}) {
+    const Played pause = Play(
+        "[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"UIIngameTop/pause\"},"
+        "{\"waitFor\":\"UIPopupPause\",\"max\":60},{\"click\":\"UIPopupPause/continue\"},"
+        "{\"wait\":40}]");
+    EXPECT_EQ(pause.code, 0) << pause.out;
+    EXPECT_TRUE(pause.Has("\"name\":\"UIPopupPause\",\"open\":false")) << pause.out;
+    for (const char* button : {"UIIngameTop/ballShop", "UIIngameTop/gemShop"}) {
         const Played run =
             Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") + button +
                  "\"},{\"waitFor\":\"UIPopupNotice\",\"max\":60},{\"click\":\"UIPopupNotice/OK\"}]");
