@@ -12,9 +12,8 @@ inline constexpr std::string_view kDanger = "HudDanger";
 inline constexpr std::string_view kRowsComing = "HudRowsComing";
 inline constexpr std::string_view kBallShop = "HudBallShop";
 inline constexpr std::string_view kGemShop = "HudGemShop";
-inline constexpr std::string_view kComingSoon = "HudComingSoon";
 inline constexpr std::string_view kUndoNeedGems = "HudUndoNeedGems";
 
 inline constexpr auto kAll = std::to_array<std::string_view>(
-    {kUndo, kRetrieve, kSpeedUp, kDanger, kRowsComing, kBallShop, kGemShop, kComingSoon, kUndoNeedGems});
+    {kUndo, kRetrieve, kSpeedUp, kDanger, kRowsComing, kBallShop, kGemShop, kUndoNeedGems});
 }  // namespace IngameKeys

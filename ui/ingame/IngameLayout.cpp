@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/SceneLayout.h"
+#include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupNotice.h"
@@ -91,7 +92,7 @@ void OpenOrNotice(const char* popupName, std::string_view titleKey, std::string_
         return;
     }
     std::string message = messageKey.empty() ? std::string() : Translate(messageKey) + "\n";
-    message += Translate(IngameKeys::kComingSoon);
+    message += Translate(TranslateKeys::kNotReady);
     if (auto* notice = ui->OpenPopup<UIPopupNotice>()) {
         notice->SetData(true, Translate(titleKey), message);
     }

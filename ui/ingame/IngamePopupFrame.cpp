@@ -92,8 +92,4 @@ void ShowNotice(std::string_view titleKey, std::string_view messageKey) {
     notice->SetData(true, translate.GetTranslateText(titleKey), translate.GetTranslateText(messageKey));
 }
 
-void ShowNotReady(std::string_view titleKey) {
-    ShowNotice(titleKey, TranslateKeys::kNotReady);
-}
-
 }  // namespace IngameText

@@ -41,8 +41,6 @@ namespace IngameText {
 void Set(engine::ui::Text* label, std::string_view key);
 // Sets a label to a text already made (numbers, formatted lines), with the language's font.
 void SetRaw(engine::ui::Text* label, const std::string& text);
-// The notice shown where a screen is not in the game yet, naming it by its title key.
-void ShowNotReady(std::string_view titleKey);
 // The notice with the given title and message keys.
 void ShowNotice(std::string_view titleKey, std::string_view messageKey);
 

@@ -20,7 +20,7 @@
 #include "ui/TextFit.h"
 #include "ui/TranslateKeys.h"
 #include "ui/UISoundHook.h"
-#include "ui/ingame/IngameLinks.h"
+#include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/UIRadialFill.h"
 
@@ -206,10 +206,7 @@ void UIPopupContinue::OnClickGem() {
     }
     if (balance < price) {
         // Short of gems: the shop opens over the offer, and the countdown keeps running.
-        const auto& open = IngameLinks::Get().openGemShop;
-        if (!open || !open()) {
-            IngameText::ShowNotReady(K::kShop);
-        }
+        IngameLayout::OpenOrNotice("UIPopupShop", K::kShop);
         return;
     }
     if (GameManager* round = Round()) {
@@ -301,12 +298,8 @@ void UIPopupContinue::AddButtonEvent() {
     wire(m_btnAds, &UIPopupContinue::OnClickAds);
     wire(m_btnClose, &UIPopupContinue::OnClickClose);
     if (eui::Button* b = m_btnBalanceShop.Get()) {
-        m_wires.push_back({m_btnBalanceShop, b->onClick.Add([] {
-                               const auto& open = IngameLinks::Get().openGemShop;
-                               if (!open || !open()) {
-                                   IngameText::ShowNotReady(K::kShop);
-                               }
-                           })});
+        m_wires.push_back(
+            {m_btnBalanceShop, b->onClick.Add([] { IngameLayout::OpenOrNotice("UIPopupShop", K::kShop); })});
     }
 }
 

@@ -18,7 +18,7 @@
 #include "ui/TextFit.h"
 #include "ui/TranslateKeys.h"
 #include "ui/UISoundHook.h"
-#include "ui/ingame/IngameLinks.h"
+#include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/LeaderboardAction.h"
 
@@ -66,13 +66,6 @@ const std::array<TileSpec, 10>& Tiles() {
 
 std::size_t Index(C control) {
     return static_cast<std::size_t>(control);
-}
-
-// Opens a screen through its link, or tells the player it is not in the game yet.
-void OpenOrNotice(const std::function<bool()>& open, std::string_view titleKey) {
-    if (!open || !open()) {
-        IngameText::ShowNotReady(titleKey);
-    }
 }
 
 bool SoundOn() {
@@ -202,19 +195,19 @@ void UIPopupPause::OnClick(C control) {
             Close();
             break;
         case C::Guide:
-            OpenOrNotice(IngameLinks::Get().openHelp, K::kHelpTitle);
+            IngameLayout::OpenOrNotice("UIPopupHelp", K::kHelpTitle);
             break;
         case C::Shop:
-            OpenOrNotice(IngameLinks::Get().openGemShop, K::kShop);
+            IngameLayout::OpenOrNotice("UIPopupShop", K::kShop);
             break;
         case C::Background:
-            OpenOrNotice(IngameLinks::Get().openBackground, K::kBackground);
+            IngameLayout::OpenOrNotice("UIPopupBG", K::kBackground);
             break;
         case C::Level:
-            OpenOrNotice(IngameLinks::Get().openLevelList, K::kLevel);
+            IngameLayout::OpenOrNotice("UIPopupLevelList", K::kLevel);
             break;
         case C::Language:
-            OpenOrNotice(IngameLinks::Get().openLanguage, K::kLanguage);
+            IngameLayout::OpenOrNotice("UIPopupChangeLanguage", K::kLanguage);
             break;
         case C::Sound:
             // The click is heard only after the change, so turning the sound on is audible.

@@ -21,7 +21,7 @@ class Text;
 
 // The pause popup, the in-game settings hub. While it is open game time stands still (time scale
 // 0: balls, the speed-up timer and every countdown wait); closing it lets time run again. Its tiles
-// open the other screens (IngameLinks); a screen not in the game yet gets a clear notice instead.
+// open the other screens by their popup names; a screen not in the game yet gets a clear notice instead.
 class UIPopupPause : public PopupBaseAnimation {
 public:
     // One control of the popup, by its button's node name.
