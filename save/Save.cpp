@@ -277,10 +277,6 @@ std::string DeviceLanguage() {
 
 std::vector<std::string> CheckReadable() {
     std::vector<std::string> lines;
-    const auto& store = engine::SettingsStore::Instance();
-    if (!store.readError().empty()) {
-        lines.push_back(store.readError());
-    }
     std::vector<std::filesystem::path> paths = {SaveManifest::Path()};
     ForEachBinding([&](SaveLoadObject binding, auto&) {
         paths.emplace_back(GetFilePath(binding.key));

@@ -125,8 +125,8 @@ const SaveResult& LastSaveResult();
 // Called after every save that failed (the game shows a short notice); empty removes it.
 void SetSaveFailedListener(std::function<void(const SaveResult&)> listener);
 
-// The save's files that are there but cannot be read (path and reason), for a check before the
-// game starts.
+// The save's record files and manifest that are there but cannot be read (path and reason), for
+// a check before the game starts (the settings file is the store's own).
 std::vector<std::string> CheckReadable();
 
 // The largest cloud payload taken.
