@@ -482,11 +482,13 @@ SaveResult SaveData() {
     const std::int64_t generation = ++g_generation;
     store.SetInt(kGenerationKey, generation);
     std::vector<std::pair<std::string, std::string>> files;
+    bool encoded = true;
     ForEachBinding([&](SaveLoadObject binding, const auto& field) {
         store.SetString(binding.key, Util::JsonCodec::SerializeObject(field));
         std::string error;
         auto bytes = SaveBinary::Encode(field, &error);
         if (bytes.empty()) {
+            encoded = false;
             fail(engine::Format("save \"{0}\" cannot be encoded: {1}", binding.key, error));
             engine::Log::Error(result.failures.back());
             return;
@@ -512,7 +514,7 @@ SaveResult SaveData() {
     // load finishes the moves a failure or a kill left.
     SaveManifest manifest;
     manifest.SetGeneration(generation);
-    bool staged = result.ok;
+    bool staged = encoded;
     for (const auto& [key, bytes] : files) {
         manifest.Set(key, bytes);
         std::string error;
