@@ -1,15 +1,16 @@
+#include "tests/support/TestWorld.h"
+
 #include "engine/io/FileIO.h"
 #include "engine/io/FolderLock.h"
 #include "engine/io/SettingsStore.h"
-#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -21,7 +21,7 @@ TEST(JsonRange, NumbersOutsideTheFieldKeepIt) {
         {"3.5", false, false, false},
         {"-1", true, true, false},
         {"2147483648", false, true, true},
-        {"9.3e18", false, false, true},   // above 2^63: undefined to cast to int64
+        {"9.3e18", false, false, true},  // above 2^63: undefined to cast to int64
         {"9223372036854775807", false, true, true},
         {"1.9e19", false, false, false},  // above 2^64
         {"-9.3e18", false, false, false},

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
+#include "tests/support/TestWorld.h"
 
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
-#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace engine;
 using testing_support::TempDir;

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
+#include "tests/support/TestWorld.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/FileIO.h"
 #include "engine/io/SettingsStore.h"
-#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace engine;
 using testing_support::TempDir;
@@ -61,7 +62,8 @@ TEST(AtomicWrite, ACrashBeforeTheRenameLeavesThePreviousFileReadable) {
         s.SetString("k", "old");
         ASSERT_TRUE(s.Flush());
     }
-    for (auto fault : {io::WriteFault::BeforeWrite, io::WriteFault::AfterTempWritten, io::WriteFault::BeforeRename}) {
+    for (auto fault :
+         {io::WriteFault::BeforeWrite, io::WriteFault::AfterTempWritten, io::WriteFault::BeforeRename}) {
         LogCapture capture;
         SettingsStore s(file);
         s.SetString("k", "new");
@@ -85,7 +87,8 @@ TEST(AtomicWrite, UnwritableFolderIsReportedAndOldFileKept) {
     TempDir dir;
     auto file = dir.path / "f.txt";
     ASSERT_TRUE(io::WriteFileAtomic(file, "old"));
-    std::filesystem::permissions(dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     LogCapture capture;
     std::string error;
     EXPECT_FALSE(io::WriteFileAtomic(file, "new", &error));

@@ -7,18 +7,18 @@
 #include "save/SaveCheck.h"
 #include "save/SaveManifest.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <climits>
 #include <string>
 #include <vector>
 
 namespace save_test {
 namespace {
 
-using engine::io::IoStep;
 using engine::SettingsStore;
+using engine::io::IoStep;
 
 // Counts every write step of the file layer and fails the chosen ones, as a full disk or a bad
 // sector would.
@@ -33,7 +33,8 @@ struct WriteFaults {
 
     void Install() {
         engine::io::SetIoFaultHookForTesting([this](IoStep step, const std::filesystem::path& path) {
-            if (step == IoStep::Read || (!onlyPath.empty() && path.string().find(onlyPath) == std::string::npos)) {
+            if (step == IoStep::Read ||
+                (!onlyPath.empty() && path.string().find(onlyPath) == std::string::npos)) {
                 return 0;
             }
             const int n = steps++;
@@ -67,7 +68,8 @@ TEST_F(SaveTest, SaveFaultEveryFailedWriteLeavesOneWholeSaveAndIsReported) {
     };
     int points = 0;
     int losses = 0;
-    for (const Start start : {Start{"after a whole save", false}, Start{"first save over an older install", true}}) {
+    for (const Start start :
+         {Start{"after a whole save", false}, Start{"first save over an older install", true}}) {
         for (const auto mode : {WriteFaults::Mode::Only, WriteFaults::Mode::FromOn}) {
             for (const int error : {ENOSPC, EIO}) {
                 Snapshot::Make(4, 1).Apply();
@@ -139,7 +141,8 @@ TEST_F(SaveTest, SaveFaultNearlyFullDiskNeverRollsBackPastTheLastWholeSave) {
         {
             engine::io::SetIoFaultHookForTesting([&](IoStep step, const std::filesystem::path& path) {
                 const std::string p = path.string();
-                const bool hit = p.find("settings.json") != std::string::npos || p.find(later) != std::string::npos;
+                const bool hit =
+                    p.find("settings.json") != std::string::npos || p.find(later) != std::string::npos;
                 return step != IoStep::Read && hit ? ENOSPC : 0;
             });
             Snapshot::Make(3, 4).Apply();
@@ -156,7 +159,8 @@ TEST_F(SaveTest, SaveFaultNearlyFullDiskNeverRollsBackPastTheLastWholeSave) {
 // not taken from another copy, and nothing is written over it until it can be read again.
 TEST_F(SaveTest, SaveFaultUnreadableFileStopsItsRecordAndIsNeverWrittenOver) {
     const Snapshot saved = Snapshot::Make(3, 5);
-    for (const std::string file : {"settings.json", "data/level.data", "data/manifest.json", "data/userData.data"}) {
+    for (const std::string file :
+         {"settings.json", "data/level.data", "data/manifest.json", "data/userData.data"}) {
         for (const int error : {EACCES, EIO}) {
             SCOPED_TRACE(file + " errno " + std::to_string(error));
             saved.Apply();
@@ -201,10 +205,12 @@ TEST_F(SaveTest, SaveFaultHostileSizesAreRefusedWithinTheirBudget) {
         std::size_t records;
         bool reads;
     };
-    for (const Case c : {Case{SaveBinary::kMaxListRecords, true}, Case{SaveBinary::kMaxListRecords + 1, false}}) {
+    for (const Case c :
+         {Case{SaveBinary::kMaxListRecords, true}, Case{SaveBinary::kMaxListRecords + 1, false}}) {
         Save::SaveList<SaveLevel> list;
         for (std::size_t i = 0; i < c.records; ++i) {
-            list.push_back(std::make_shared<SaveLevel>(SaveLevel{static_cast<int>(i), 3, LOCK_STATE::COMPLETE, true}));
+            list.push_back(
+                std::make_shared<SaveLevel>(SaveLevel{static_cast<int>(i), 3, LOCK_STATE::COMPLETE, true}));
         }
         const auto bytes = SaveBinary::Encode(list);
         ASSERT_FALSE(bytes.empty());
@@ -214,7 +220,8 @@ TEST_F(SaveTest, SaveFaultHostileSizesAreRefusedWithinTheirBudget) {
     Save::SaveList<SaveLevel> many(100, std::make_shared<SaveLevel>());
     const auto bytes = SaveBinary::Encode(many);
     std::string error;
-    EXPECT_FALSE(engine::nrbf::Read(bytes, &error, SaveBinary::Budget<std::shared_ptr<SaveLevel>>::Bytes() / 8));
+    EXPECT_FALSE(
+        engine::nrbf::Read(bytes, &error, SaveBinary::Budget<std::shared_ptr<SaveLevel>>::Bytes() / 8));
     EXPECT_EQ(error, "too large for its input");
     EXPECT_FALSE(Save::LoadCloud(std::vector<std::uint8_t>(Save::kMaxCloudBytes + 1, 0)));
 }
@@ -229,17 +236,28 @@ TEST_F(SaveTest, SaveFaultOutOfRangeValuesAreReplacedAndLogged) {
         std::function<bool()> holds;
     };
     const Case cases[] = {
-        {"userData", R"({"gem":"abc","clearLevel":4})", "gem", [] { return Save::UserData::userSave->gem == 0 && Save::UserData::userSave->clearLevel == 4; }},
+        {"userData", R"({"gem":"abc","clearLevel":4})", "gem",
+         [] { return Save::UserData::userSave->gem == 0 && Save::UserData::userSave->clearLevel == 4; }},
         {"userData", R"({"gem":12.5})", "gem", [] { return Save::UserData::userSave->gem == 0; }},
         {"userData", R"({"gem":1e300})", "gem", [] { return Save::UserData::userSave->gem == 0; }},
         {"userData", R"({"gem":99999999999})", "gem", [] { return Save::UserData::userSave->gem == 0; }},
         {"userData", R"({"gem":-5,"prevGem":2147483647})", "prevGem",
-         [] { return Save::UserData::userSave->gem == 0 && Save::UserData::userSave->prevGem == Save::kMaxAmount; }},
+         [] {
+             return Save::UserData::userSave->gem == 0 &&
+                    Save::UserData::userSave->prevGem == Save::kMaxAmount;
+         }},
         {"level", R"([{"level":1,"star":7,"state":99}])", "state",
-         [] { return Save::Level::levels.size() == 1 && Save::Level::levels[0]->star == 3 && Save::Level::levels[0]->state == LOCK_STATE::CLOSE; }},
-        {"setting", R"({"language":99})", "language", [] { return Save::Setting::saveSetting->language == LANGUAGE_TYPE::EN; }},
+         [] {
+             return Save::Level::levels.size() == 1 && Save::Level::levels[0]->star == 3 &&
+                    Save::Level::levels[0]->state == LOCK_STATE::CLOSE;
+         }},
+        {"setting", R"({"language":99})", "language",
+         [] { return Save::Setting::saveSetting->language == LANGUAGE_TYPE::EN; }},
         {"item", R"([{"index":0,"count":-1,"prevAddCount":2000000000}])", "count",
-         [] { return Save::Item::itemSaves[0]->count == 0 && Save::Item::itemSaves[0]->prevAddCount == Save::kMaxAmount; }},
+         [] {
+             return Save::Item::itemSaves[0]->count == 0 &&
+                    Save::Item::itemSaves[0]->prevAddCount == Save::kMaxAmount;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
