@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/PlayerFolder.h"
 #include "app/Sandbox.h"
 #include "app/Sim.h"
 #include "app/Startup.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Rng.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/FolderLock.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
@@ -24,11 +26,16 @@
 #include "round/SceneGameBoot.h"
 #include "round/SceneGameDemo.h"
 #include "tables/PhysicsTable.h"
+#include "save/Save.h"
+#include "ui/UIManager.h"
+#include "ui/UIPopupNotice.h"
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -50,6 +57,42 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
+}
+
+// CLI11's own range checks print their bounds (a 309-digit one for "from 0"); these say what is wanted.
+CLI::Validator WholeNumberFromZero() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (text.empty() || error != std::errc() || stop != end || value < 0) {
+                return "a whole number from 0 is wanted (got \"" + text + "\")";
+            }
+            return {};
+        },
+        "N");
+}
+
+CLI::Validator NonEmpty() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return text.empty() ? std::string("a folder is wanted, not an empty text") : std::string();
+        },
+        "DIR");
+}
+
+// The in-play notice of a failed save; at most one at a time.
+void ShowSaveFailedNotice() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || ui->GetOpenPopup<UIPopupNotice>()) {
+        return;
+    }
+    if (auto* notice = ui->OpenPopup<UIPopupNotice>()) {
+        notice->SetData(true, "Not saved",
+                        "Your progress could not be written (is the disk full?). The last save is kept; "
+                        "the game tries again at the next save.");
+    }
 }
 
 }  // namespace
@@ -87,12 +130,13 @@ int RunGame(const AppOptions& options) {
     if (!options.dataDir.empty()) {
         DataDir::Set(options.dataDir);
     }
-    if (!DataDir::Ensure()) {
-        Log::Error("cannot use the data folder " + DataDir::Path().string());
-        return 1;
+    FolderLock lock;
+    if (const int code = OpenPlayerFolder("plinkora", lock); code != 0) {
+        return code;
     }
     Rng::Global().Seed(options.seed);
-    SettingsStore::Instance().Open(DataDir::Path() / "settings.json");
+    // A save that failed shows a short notice in play; the player can free room and go on.
+    Save::SetSaveFailedListener([](const Save::SaveResult&) { ShowSaveFailedNotice(); });
     RegisterSandbox();
     SceneGame::Register();
     SceneGameDemo::Register();
@@ -183,8 +227,13 @@ int RunGame(const AppOptions& options) {
         }
         Audio::Close();
     }
-    SettingsStore::Instance().Flush();
+    const bool settingsWritten = SettingsStore::Instance().Flush();
+    Save::SetSaveFailedListener({});
     platform.Close();
+    if (code == 0 && (!Save::LastSaveResult().ok || !settingsWritten)) {
+        std::fprintf(stderr, "plinkora: the last save was not written whole; the save before it is kept\n");
+        code = 1;
+    }
     return code;
 }
 
@@ -194,7 +243,8 @@ int RunApp(int argc, char** argv) {
     app.set_version_flag("--version", "plinkora 0.1");
     AppOptions o;
     std::string window;
-    app.add_option("--data-dir", o.dataDir, "Folder for the save and settings (default: XDG data folder)");
+    app.add_option("--data-dir", o.dataDir, "Folder for the save and settings (default: XDG data folder)")
+        ->check(NonEmpty());
     app.add_option("--lang", o.lang, "Language code to use instead of the system's (EN, KO, JA, ...)");
     app.add_option("--country", o.country, "Country code to use instead of the system's (KR, US, ...)");
     app.add_option("--window", window, "Window size as WIDTHxHEIGHT");
@@ -203,7 +253,7 @@ int RunApp(int argc, char** argv) {
         o.seedGiven = true;
     });
     app.add_flag("--headless", o.headless, "Run without a window or sound");
-    app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Stop after this many frames")->check(WholeNumberFromZero());
     app.add_option("--fixed-dt", o.fixedDt, "Fixed frame time in seconds (repeatable runs)")
         ->check(CLI::Range(0.0001, 1.0));
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
@@ -228,6 +278,9 @@ int RunApp(int argc, char** argv) {
     validate->add_option("DIR", levelsDir, "Asset folder holding Table/ (default: the shipped assets)");
     levels->require_subcommand(1);
 
+    // One line for a bad command line, not the line and a pointer to --help.
+    app.failure_message(
+        [](const CLI::App*, const CLI::Error& e) { return std::string("plinkora: ") + e.what() + "\n"; });
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -238,6 +291,14 @@ int RunApp(int argc, char** argv) {
         return RunSim(simOptions);
     }
     if (validate->parsed()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(levelsDir, ec)) {
+            std::fprintf(
+                stderr,
+                "plinkora levels validate: %s is not a folder (give the asset folder that holds Table/)\n",
+                levelsDir.c_str());
+            return 2;
+        }
         return ValidateLevels(levelsDir, std::cout) == 0 ? 0 : 1;
     }
     if (!window.empty() && !ParseWindow(window, o.windowWidth, o.windowHeight)) {

@@ -105,9 +105,13 @@ void Main::SaveNow(const char* moment) {
         engine::Log::Dev(std::string("save skipped (") + moment + "): the save was not loaded in this run");
         return;
     }
-    Save::SaveData();
+    const Save::SaveResult result = Save::SaveData();
     ++m_saveCount;
-    engine::Log::Dev(std::string("saved (") + moment + ")");
+    if (result.ok) {
+        engine::Log::Dev(std::string("saved (") + moment + ")");
+    } else {
+        engine::Log::Warning(std::string("save (") + moment + ") failed: " + result.failures.front());
+    }
 }
 
 }  // namespace plinkora

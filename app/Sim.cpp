@@ -1,21 +1,29 @@
 #include "app/Sim.h"
 
 #include "app/App.h"
+#include "app/PlayerFolder.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/FolderLock.h"
 #include "engine/io/SettingsStore.h"
 #include "round/SceneGameSim.h"
+#include "save/Save.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <signal.h>
 #include <sstream>
 #include <system_error>
+#include <unistd.h>
 
 namespace plinkora {
 namespace {
@@ -43,14 +51,41 @@ Trace on stdout, one JSON object per line: {"event":"state",...} at every state 
 "CLEAR"|"DIE"|"TIMEOUT","score":s,"stars":n,"turns":t} at the end. The same script gives the
 same bytes. A bad script or map: one line on stderr and exit code 2.)";
 
-// A fresh folder under the system's temporary folder, removed when the run ends.
+constexpr const char* kScratchPrefix = "plinkora-sim-";
+
+// Scratch folders of runs that were killed: their process is gone, nothing else removes them.
+void RemoveOrphanScratchDirs(const std::filesystem::path& base) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(base, ec);
+    if (ec) {
+        return;
+    }
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kScratchPrefix) || !entry.is_directory(ec)) {
+            continue;
+        }
+        const long pid = std::strtol(name.c_str() + std::strlen(kScratchPrefix), nullptr, 10);
+        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove_all(entry.path(), ec);
+        }
+    }
+}
+
+// A fresh folder under the system's temporary folder, removed when the run ends. Its name carries
+// the process id, so a later run can tell the folder of a killed one.
 struct ScratchDir {
     ScratchDir() {
         std::error_code ec;
         const auto base = std::filesystem::temp_directory_path(ec);
+        if (ec) {
+            return;
+        }
+        RemoveOrphanScratchDirs(base);
         std::random_device device;
         for (int attempt = 0; attempt < 16 && path.empty(); ++attempt) {
-            const auto candidate = base / ("plinkora-sim-" + std::to_string(device()));
+            const auto candidate =
+                base / (kScratchPrefix + std::to_string(::getpid()) + "-" + std::to_string(device()));
             if (std::filesystem::create_directory(candidate, ec)) {
                 path = candidate;
             }
@@ -73,7 +108,8 @@ CLI::App* AddSimCommand(CLI::App& app, SimOptions& options) {
     CLI::App* sim = app.add_subcommand("sim", "Play a level from a script and print a JSON trace");
     sim->add_option("--script", options.script, "The scenario script (JSON)")->required();
     sim->add_option("--data-dir", options.dataDir,
-                    "Folder for the save the run starts from and writes (default: a fresh, temporary one)");
+                    "Folder for the save the run starts from and writes (default: a fresh, temporary one)")
+        ->each([&options](const std::string&) { options.dataDirGiven = true; });
     sim->footer(kScriptHelp);
     return sim;
 }
@@ -103,21 +139,23 @@ int RunSim(const SimOptions& options) {
     }
 
     // Without a data folder the run starts from a new player and leaves nothing behind.
-    ScratchDir scratch;
+    std::optional<ScratchDir> scratch;
+    if (options.dataDirGiven && options.dataDir.empty()) {
+        std::fprintf(stderr, "plinkora sim: --data-dir wants a folder, not an empty text\n");
+        return 2;
+    }
     if (!options.dataDir.empty()) {
         engine::DataDir::Set(options.dataDir);
-    } else if (!scratch.path.empty()) {
-        engine::DataDir::Set(scratch.path);
+    } else if (scratch.emplace(); !scratch->path.empty()) {
+        engine::DataDir::Set(scratch->path);
     } else {
         std::fprintf(stderr, "plinkora sim: no temporary folder can be made; give --data-dir\n");
         return 1;
     }
-    if (!engine::DataDir::Ensure()) {
-        std::fprintf(stderr, "plinkora sim: cannot use the data folder %s\n",
-                     engine::DataDir::Path().c_str());
-        return 1;
+    engine::FolderLock lock;
+    if (const int code = OpenPlayerFolder("plinkora sim", lock); code != 0) {
+        return code;
     }
-    engine::SettingsStore::Instance().Open(engine::DataDir::Path() / "settings.json");
 
     std::ostringstream trace;
     if (!SceneGameSim::Run(*script, trace, error)) {
@@ -126,7 +164,12 @@ int RunSim(const SimOptions& options) {
     }
     std::cout << trace.str();
     std::cout.flush();
-    engine::SettingsStore::Instance().Flush();
+    const bool settingsWritten = engine::SettingsStore::Instance().Flush();
+    if (const Save::SaveResult& saved = Save::LastSaveResult(); !saved.ok || !settingsWritten) {
+        std::fprintf(stderr, "plinkora sim: the save was not written: %s\n",
+                     saved.ok ? "settings file not written" : saved.failures.front().c_str());
+        return 1;
+    }
     return 0;
 }
 

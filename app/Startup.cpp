@@ -242,6 +242,7 @@ void Startup::InstallSignalHandlers() {
     action.sa_flags = SA_RESETHAND;  // a second signal is not caught: it ends the process at once
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);  // the terminal closed: a quit like any other
 }
 
 bool Startup::TerminationRequested() {

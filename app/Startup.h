@@ -45,8 +45,8 @@ public:
     static void InstallHooks();
     // The scenes of the start-up and the game, and the shared views' templates.
     static void RegisterScenes();
-    // SIGTERM and SIGINT ask the game to quit at the next frame instead of killing it, so the
-    // quit save runs. A second signal ends the process at once.
+    // SIGTERM, SIGINT and SIGHUP ask the game to quit at the next frame instead of killing it, so
+    // the quit save runs. A second signal ends the process at once.
     static void InstallSignalHandlers();
     static bool TerminationRequested();
     static void ClearTerminationRequest();

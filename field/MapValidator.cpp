@@ -135,7 +135,7 @@ std::string ParseError(std::string_view text) {
     try {
         const Value parsed = Value::parse(text);
         (void)parsed;
-    } catch (const Value::parse_error& error) {
+    } catch (const Value::exception& error) {  // also a number out of range, e.g. 1e400
         std::string what = error.what();
         const auto tagEnd = what.find("] ");
         return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);

@@ -7,6 +7,8 @@
 #include "progress/ControllerUser.h"
 #include "progress/ProgressHooks.h"
 #include "progress/ProgressRecords.h"
+#include "save/SaveCheck.h"
+#include "data/DataLoad.h"
 
 #include <algorithm>
 
@@ -75,7 +77,7 @@ void Item::AddItem(ITEM_TYPE type, int count) {
         engine::Log::Warning(engine::Format("progress: no item of type {0}, grant ignored", type));
         return;
     }
-    save->count += count;
+    save->count = Save::AddAmount(save->count, count, "item count");
     if (const auto& hook = ProgressHooks::Get().analyticsGetItem) {
         hook(type, count);
     }
@@ -88,19 +90,19 @@ void Item::AddStartItem(START_ITEM_TYPE type, int count) {
         engine::Log::Warning(engine::Format("progress: no start item of type {0}, grant ignored", type));
         return;
     }
-    save->count += count;
+    save->count = Save::AddAmount(save->count, count, "start item count");
     m_eventChangeItemCount.Fire();
 }
 
 void Item::AddPreItem(ITEM_TYPE type, int count) {
     if (SaveItem* save = ItemSave(type)) {
-        save->prevAddCount += count;
+        save->prevAddCount = Save::AddAmount(save->prevAddCount, count, "pending item count");
     }
 }
 
 void Item::AddPreStartItem(START_ITEM_TYPE type, int count) {
     if (SaveStartItem* save = StartItemSave(type)) {
-        save->prevAddCount += count;
+        save->prevAddCount = Save::AddAmount(save->prevAddCount, count, "pending start item count");
     }
 }
 

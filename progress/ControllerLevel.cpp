@@ -53,7 +53,10 @@ void Level::ClearLevel() {
         }
     }
     SetEnableAdsSplash(false);
-    Save::SaveData();
+    if (const Save::SaveResult saved = Save::SaveData(); !saved.ok) {
+        engine::Log::Warning("save after the clear of level " + std::to_string(level) +
+                             " failed: " + saved.failures.front());
+    }
 }
 
 int Level::GetStarCount(int score, int secondStarScore, int maxStarScore) {

@@ -5,6 +5,7 @@
 #include "progress/ControllerDaily.h"
 #include "progress/ProgressHooks.h"
 #include "progress/ProgressRecords.h"
+#include "save/SaveCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -35,20 +36,20 @@ bool Accepted(const char* key) {
 
 void User::AddGem(int gem) {
     if (SaveUserData* save = progress::UserSave()) {
-        save->gem += gem;
+        save->gem = Save::AddAmount(save->gem, gem, "gems");
         m_eventChangeGem.Fire();
     }
 }
 
 void User::AddPrevGem(int gem) {
     if (SaveUserData* save = progress::UserSave()) {
-        save->prevGem += gem;
+        save->prevGem = Save::AddAmount(save->prevGem, gem, "pending gems");
     }
 }
 
 void User::CheckPrevGem() {
     if (SaveUserData* save = progress::UserSave()) {
-        save->gem += save->prevGem;
+        save->gem = Save::AddAmount(save->gem, save->prevGem, "gems");
         save->prevGem = 0;
         m_eventChangeGem.Fire();
     }

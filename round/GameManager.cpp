@@ -574,7 +574,11 @@ void GameManager::CheckEvent(const std::shared_ptr<BaseBrickData>& brickData) {
         }
         case BRICK_EVENT_TYPE::key:
             Effects().ShowKeyOpenEvent(brickData);
-            m_ballManager->RetrieveBallWaitTime(kKeyNextRoundDelay);
+            // The key ends the shot it was hit by; taken by an item between shots, there is no
+            // shot to end and the field must not move.
+            if (D::m_state == GAME_STATE::SHOT) {
+                m_ballManager->RetrieveBallWaitTime(kKeyNextRoundDelay);
+            }
             break;
         default:
             break;  // the field runs the other events itself
@@ -658,6 +662,11 @@ bool GameManager::UseItem(const ItemData& itemData) {
     if (type == ITEM_TYPE::ADD_BALL && (!m_brickManager->IsAnyBrickInMap() || D::enableAddBallWithItem)) {
         return false;
     }
+    // The 50 balls join the ones waiting for the shot; once the stream is out there are none to
+    // join (the refill would launch on top of the balls in flight, or wait for a shot never made).
+    if (type == ITEM_TYPE::ADD_BALL && D::m_state != GAME_STATE::READY && D::m_state != GAME_STATE::FIRST) {
+        return false;
+    }
     const bool isFreeItem = D::freeItemInfo && D::freeItemInfo->type == type &&
                             D::freeItemInfo->state != FREE_ITEM_STATE::NOT_FREE;
     if (itemData.saveData->count <= 0 && !isFreeItem) {
@@ -691,6 +700,8 @@ bool GameManager::RestoreStage() {
     }
     m_brickManager->RestoreStage();
     m_ballManager->RestoreStage();
+    // Balls that passed a splash-ball item are plain again, as they would be after CHECK.
+    m_ballManager->SetDisableSplashBall();
     Effects().RestoreStage();
     if (Hooks().addGem && D::roundGem != 0) {
         Hooks().addGem(-D::roundGem);

@@ -8,6 +8,7 @@
 #include "engine/io/SettingsStore.h"
 #include "save/JsonCodec.h"
 #include "save/SaveBinary.h"
+#include "save/SaveCheck.h"
 #include "save/SaveManifest.h"
 
 #include <algorithm>
@@ -62,28 +63,35 @@ void MakeNew(std::shared_ptr<SaveSetting>& field) {
 
 template <class T>
 bool FromJson(std::string_view key, std::string_view text, SaveList<T>& field) {
-    auto list = Util::JsonCodec::DeserializeObject<SaveList<T>>(text);
-    if (!list) {
+    auto doc = engine::json::Parse(text);
+    if (!doc || !doc->is_array() || doc->size() > SaveBinary::kMaxListRecords) {
         return false;
     }
-    // Entries that are not records are dropped; the lookups recreate what the tables need.
-    const auto before = list->size();
-    std::erase(*list, nullptr);
-    if (list->size() != before) {
-        engine::Log::Warning(
-            engine::Format("save entry \"{0}\": {1} entries that are not records were skipped", key,
-                           static_cast<int>(before - list->size())));
+    SaveList<T> list;
+    list.reserve(doc->size());
+    int skipped = 0;
+    for (const auto& element : *doc) {
+        if (auto record = RecordFromJson<T>(key, element)) {
+            list.push_back(std::move(record));
+        } else {
+            ++skipped;  // the lookups recreate what the tables need
+        }
     }
-    field = std::move(*list);
+    if (skipped > 0) {
+        engine::Log::Warning(engine::Format(
+            "save entry \"{0}\": {1} entries that are not records were skipped", key, skipped));
+    }
+    field = std::move(list);
     return true;
 }
 template <class T>
-bool FromJson(std::string_view, std::string_view text, std::shared_ptr<T>& field) {
-    auto record = Util::JsonCodec::DeserializeObject<std::shared_ptr<T>>(text);
-    if (!record || !*record) {
+bool FromJson(std::string_view key, std::string_view text, std::shared_ptr<T>& field) {
+    auto doc = engine::json::Parse(text);
+    auto record = doc ? RecordFromJson<T>(key, *doc) : nullptr;
+    if (!record) {
         return false;
     }
-    field = std::move(*record);
+    field = std::move(record);
     return true;
 }
 
@@ -120,8 +128,10 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::vect
 
 void RemoveStaleTemporaries() {
     std::vector<std::string> prefixes = {"manifest.json.tmp."};
-    ForEachBinding(
-        [&](SaveLoadObject binding, auto&) { prefixes.push_back(std::string(binding.key) + ".data.tmp."); });
+    ForEachBinding([&](SaveLoadObject binding, auto&) {
+        prefixes.push_back(std::string(binding.key) + ".data.tmp.");
+        prefixes.push_back(std::string(binding.key) + ".data.next.tmp.");
+    });
     RemoveStaleTemporaries(DataFolder(), prefixes);
     const std::filesystem::path& store = engine::SettingsStore::Instance().file();
     if (!store.empty()) {
@@ -129,9 +139,53 @@ void RemoveStaleTemporaries() {
     }
 }
 
-// Keeps a copy of a file that could not be read, before the next save replaces it.
-void KeepAside(const std::string& path, std::string_view bytes) {
-    engine::io::WriteFileAtomic(path + ".damaged", bytes);
+// The staged copy of a record file: written first, moved over the file once the manifest that
+// lists it is written.
+std::filesystem::path NextPath(std::string_view key) {
+    std::filesystem::path path = GetFilePath(key);
+    path += ".next";
+    return path;
+}
+
+// Why the save may not be written in this run (a file that is there could not be read, and
+// writing would replace it); empty when it may.
+std::vector<std::string>& ReadOnlyReasons() {
+    static std::vector<std::string> reasons;
+    return reasons;
+}
+
+// Records whose committed save still waits in its staged copy (a rename after the manifest
+// failed); a save retries them before it stages anything.
+std::vector<std::string>& PendingMoves() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+
+SaveResult& LastResult() {
+    static SaveResult result;
+    return result;
+}
+
+std::function<void(const SaveResult&)>& FailedListener() {
+    static std::function<void(const SaveResult&)> listener;
+    return listener;
+}
+
+// Every way out of SaveData passes here.
+SaveResult Finish(SaveResult result) {
+    LastResult() = result;
+    if (!result.ok && FailedListener()) {
+        FailedListener()(result);
+    }
+    return result;
+}
+
+bool FinishPendingMoves() {
+    auto& pending = PendingMoves();
+    std::erase_if(pending, [](const std::string& key) {
+        return engine::io::ReplaceFile(NextPath(key), GetFilePath(key));
+    });
+    return pending.empty();
 }
 
 }  // namespace
@@ -221,54 +275,142 @@ std::string DeviceLanguage() {
     return {};
 }
 
-void LoadData() {
+std::vector<std::string> CheckReadable() {
+    std::vector<std::string> lines;
+    std::vector<std::filesystem::path> paths = {SaveManifest::Path()};
+    ForEachBinding([&](SaveLoadObject binding, auto&) {
+        paths.emplace_back(GetFilePath(binding.key));
+        paths.push_back(NextPath(binding.key));
+    });
+    for (const auto& path : paths) {
+        auto read = engine::io::ReadFileChecked(path, 0);  // opened, not read
+        if (read.status == engine::io::ReadResult::Status::Unreadable) {
+            lines.push_back(read.error);
+        }
+    }
+    return lines;
+}
+
+LoadResult LoadData() {
+    LoadResult result;
+    ReadOnlyReasons().clear();
+    PendingMoves().clear();
     engine::io::EnsureDirectory(DataFolder());
     RemoveStaleTemporaries();
     auto& store = engine::SettingsStore::Instance();
+    auto unreadable = [&](const std::string& line) {
+        engine::Log::Error("save file cannot be read (" + line +
+                           "); nothing is saved in this run, so it is not written over");
+        result.unreadable.push_back(line);
+    };
+    if (!store.readError().empty()) {
+        result.unreadable.push_back(store.readError());  // SettingsStore::Open said so already
+    }
 
-    // The files count as one save only when they hold what the last finished save wrote. Without
-    // a manifest (files of an older install) each file is taken on its own.
-    std::vector<std::pair<std::string, std::optional<std::string>>> files;
+    struct File {
+        std::string key;
+        std::optional<std::string> bytes;  // what the record file holds, or its staged copy
+        std::string path;
+        bool matches = false;  // it is what the manifest lists
+        bool staged = false;   // the bytes are the staged copy, to be moved over the file
+        bool blocked = false;  // there but unreadable: the record keeps its new value
+    };
+    auto readOne = [&](const std::filesystem::path& path, bool& blocked) -> std::optional<std::string> {
+        auto read = engine::io::ReadFileChecked(path, SaveBinary::kMaxFileBytes);
+        switch (read.status) {
+            case engine::io::ReadResult::Status::Ok:
+                return std::move(read.bytes);
+            case engine::io::ReadResult::Status::Absent:
+                return std::nullopt;
+            case engine::io::ReadResult::Status::TooLarge:
+                engine::Log::Warning("save file " + read.error + "; kept aside as damaged");
+                engine::io::KeepDamagedCopy(path);
+                return std::nullopt;
+            case engine::io::ReadResult::Status::Unreadable:
+                break;
+        }
+        unreadable(read.error);
+        blocked = true;
+        return std::nullopt;
+    };
+
+    // The manifest names the last committed save; without one (files of an older install, or a
+    // folder never saved) each file is taken on its own.
+    bool manifestBlocked = false;
+    std::optional<SaveManifest> manifest;
+    const bool manifestThere = [&] {
+        auto read = engine::io::ReadFileChecked(SaveManifest::Path(), SaveBinary::kMaxFileBytes);
+        if (read.status == engine::io::ReadResult::Status::Unreadable) {
+            unreadable(read.error);
+            manifestBlocked = true;
+            return true;
+        }
+        if (read.status == engine::io::ReadResult::Status::Absent) {
+            return false;
+        }
+        manifest = read.ok() ? SaveManifest::FromText(read.bytes) : std::nullopt;
+        return true;
+    }();
+
+    std::vector<File> files;
     ForEachBinding([&](SaveLoadObject binding, auto&) {
-        files.emplace_back(binding.key, engine::io::ReadFile(GetFilePath(binding.key)));
+        File file{binding.key, std::nullopt, GetFilePath(binding.key)};
+        file.bytes = readOne(file.path, file.blocked);
+        file.matches = manifest && manifest->Matches(file.key, file.bytes);
+        // A save cut short after its manifest: the record's new bytes wait in the staged copy.
+        bool nextBlocked = false;
+        auto next = readOne(NextPath(binding.key), nextBlocked);
+        file.blocked = file.blocked || nextBlocked;
+        if (manifest && !file.matches && next && manifest->Matches(file.key, next)) {
+            file.bytes = std::move(next);
+            file.path = NextPath(binding.key).string();
+            file.matches = true;
+            file.staged = true;
+        }
+        files.push_back(std::move(file));
     });
+
     const std::int64_t storeGeneration = store.GetInt(kGenerationKey, 0);
-    g_generation = storeGeneration;
-    bool trustFiles = true;
-    std::error_code ec;
-    if (std::filesystem::exists(SaveManifest::Path(), ec)) {
-        auto manifest = SaveManifest::Read();
-        if (manifest) {
-            g_generation = std::max(g_generation, manifest->generation());
-        }
-        // A settings copy newer than the files is a save cut short after the store was written.
-        trustFiles = manifest && manifest->generation() >= storeGeneration &&
-                     std::all_of(files.begin(), files.end(), [&](const auto& file) {
-                         return manifest->Matches(file.first, file.second);
-                     });
-        if (!trustFiles) {
-            engine::Log::Warning("save files are not the last whole save; reading the settings copy first");
-        }
+    const std::int64_t fileGeneration = manifest ? manifest->generation() : 0;
+    g_generation = std::max(storeGeneration, fileGeneration);
+    // Each copy is whole on its own (the settings file is written in one piece, the files count
+    // only while they match the manifest); the newer one is read first.
+    const bool storeFirst = storeGeneration > fileGeneration;
+    const bool legacyFiles = !manifestThere && storeGeneration == 0;
+    if (manifestThere && !storeFirst &&
+        !std::all_of(files.begin(), files.end(), [](const File& f) { return f.matches; })) {
+        engine::Log::Warning("save files are not the last whole save; reading the settings copy first");
+    } else if (storeFirst && manifest) {
+        engine::Log::Info(engine::Format(
+            "the settings copy is newer (save {0}) than the save files (save {1}); reading it first",
+            storeGeneration, fileGeneration));
     }
 
     std::size_t i = 0;
     ForEachBinding([&](SaveLoadObject binding, auto& field) {
         using Field = std::decay_t<decltype(field)>;
-        const std::optional<std::string>& bytes = files[i++].second;
-        const std::string path = GetFilePath(binding.key);
-
-        auto fromFile = [&] {
-            if (!bytes || bytes->empty()) {
-                return false;
-            }
+        const File& file = files[i++];
+        if (file.blocked || manifestBlocked) {
+            MakeNew(field);  // read-only run: what is on disk stays as it is
+            return;
+        }
+        // Bytes that are no save of this record are kept aside before the next save replaces them,
+        // whichever copy is read.
+        std::optional<Field> decoded;
+        if (file.bytes && !file.bytes->empty()) {
             std::string error;
-            auto value = SaveBinary::Decode<Field>(AsBytes(*bytes), &error);
-            if (!value) {
-                engine::Log::Warning("save file " + path + " cannot be read (" + error + ")");
-                KeepAside(path, *bytes);
+            decoded = SaveBinary::Decode<Field>(AsBytes(*file.bytes), &error);
+            if (!decoded) {
+                engine::Log::Warning("save file " + file.path + " cannot be read (" + error + ")");
+                engine::io::KeepDamagedCopy(file.path);
+            }
+        }
+        auto fromFile = [&](bool matching) {
+            if (file.matches != matching || !decoded) {
                 return false;
             }
-            field = std::move(*value);
+            field = std::move(*decoded);
+            decoded.reset();
             return true;
         };
         auto fromStore = [&] {
@@ -282,50 +424,139 @@ void LoadData() {
             }
             return true;
         };
-        const bool loaded = trustFiles ? (fromFile() || fromStore()) : (fromStore() || fromFile());
-        if (!loaded) {
+        bool loaded = false;
+        if (legacyFiles) {
+            loaded = fromFile(false) || fromStore();
+        } else if (storeFirst) {
+            loaded = fromStore() || fromFile(true) || fromFile(false);
+        } else {
+            // An older copy is read only when the record's file is damaged: better than nothing.
+            loaded = fromFile(true) || fromStore() || fromFile(false);
+        }
+        if (loaded) {
+            CheckRanges(binding.key, field);
+        } else {
             MakeNew(field);
         }
     });
+
+    if (!result.unreadable.empty()) {
+        ReadOnlyReasons() = result.unreadable;
+        return result;
+    }
+    // The staged copies a committed save left: finish its moves; any other is a leftover.
+    for (const File& file : files) {
+        if (file.staged) {
+            engine::Log::Info("finishing the last save: " + file.key);
+            if (!engine::io::ReplaceFile(NextPath(file.key), GetFilePath(file.key))) {
+                PendingMoves().push_back(file.key);
+            }
+        } else {
+            std::error_code ec;
+            std::filesystem::remove(NextPath(file.key), ec);
+        }
+    }
+    return result;
 }
 
-void SaveData() {
+const SaveResult& LastSaveResult() {
+    return LastResult();
+}
+
+void SetSaveFailedListener(std::function<void(const SaveResult&)> listener) {
+    FailedListener() = std::move(listener);
+}
+
+SaveResult SaveData() {
+    SaveResult result;
+    auto fail = [&](std::string line) {
+        result.ok = false;
+        result.failures.push_back(std::move(line));
+    };
+    if (!ReadOnlyReasons().empty()) {
+        fail("nothing saved: " + ReadOnlyReasons().front() + " could not be read at start");
+        engine::Log::Error(result.failures.back());
+        return Finish(std::move(result));
+    }
     auto& store = engine::SettingsStore::Instance();
     const std::int64_t generation = ++g_generation;
     store.SetInt(kGenerationKey, generation);
     std::vector<std::pair<std::string, std::string>> files;
+    bool encoded = true;
     ForEachBinding([&](SaveLoadObject binding, const auto& field) {
         store.SetString(binding.key, Util::JsonCodec::SerializeObject(field));
         std::string error;
         auto bytes = SaveBinary::Encode(field, &error);
         if (bytes.empty()) {
-            engine::Log::Error(engine::Format("save \"{0}\" cannot be encoded: {1}", binding.key, error));
+            encoded = false;
+            fail(engine::Format("save \"{0}\" cannot be encoded: {1}", binding.key, error));
+            engine::Log::Error(result.failures.back());
             return;
         }
         files.emplace_back(binding.key, std::string(bytes.begin(), bytes.end()));
     });
-    // The store goes first: it is written in one piece, so it is the copy to trust when the files
-    // below are cut short.
+    // The settings copy is whole on its own: a load reads it first while it is newer than the
+    // files, so it may go first.
     if (!store.Flush()) {
-        engine::Log::Warning("settings copy of the save was not written; writing the save files");
+        fail("settings copy not written");
     }
+    if (!engine::io::EnsureDirectory(DataFolder())) {
+        fail("cannot make the folder " + DataFolder().string());
+        engine::Log::Error(result.failures.back());
+        return Finish(std::move(result));
+    }
+    if (!FinishPendingMoves()) {
+        fail("the last save's files could not be moved into place; not staging a new one");
+        return Finish(std::move(result));
+    }
+    // Stage every file, then commit with the manifest, then move the files into place: until the
+    // manifest is written the files of the last committed save are untouched, and once it is, a
+    // load finishes the moves a failure or a kill left.
     SaveManifest manifest;
     manifest.SetGeneration(generation);
+    bool staged = encoded;
     for (const auto& [key, bytes] : files) {
         manifest.Set(key, bytes);
-        engine::io::WriteFileAtomic(GetFilePath(key), bytes);  // a failure is logged there
+        std::string error;
+        if (!engine::io::WriteFileAtomic(NextPath(key), bytes, &error)) {
+            fail(error);
+            staged = false;
+        }
     }
-    manifest.Write();
+    if (staged && manifest.Write()) {
+        result.committed = true;
+        for (const auto& [key, bytes] : files) {
+            PendingMoves().push_back(key);
+        }
+        if (!FinishPendingMoves()) {
+            fail("some files of save " + std::to_string(generation) + " wait in their staged copies");
+        }
+    } else {
+        if (staged) {
+            fail("manifest not written");
+        }
+        for (const auto& [key, bytes] : files) {
+            std::error_code ec;
+            std::filesystem::remove(NextPath(key), ec);  // frees the room they took
+        }
+    }
+    if (!result.ok) {
+        engine::Log::Warning(engine::Format("save {0} failed ({1}); {2}", generation, result.failures.front(),
+                                            result.committed
+                                                ? "its files are whole and will be finished at the next start"
+                                                : "the last whole save stays on disk"));
+    }
+    return Finish(std::move(result));
 }
 
 void OnApplicationPause(bool paused) {
     if (paused) {
-        SaveData();
+        (void)SaveData();  // logged inside
     }
 }
 
 void OnApplicationQuit() {
-    SaveData();
+    (void)SaveData();
 }
 
 std::vector<std::uint8_t> GetCloudSaveData() {
@@ -344,8 +575,19 @@ std::vector<std::uint8_t> GetCloudSaveData() {
 }
 
 bool LoadCloud(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > kMaxCloudBytes) {
+        engine::Log::Warning(
+            engine::Format("cloud save ignored: {0} bytes, more than a save holds", bytes.size()));
+        return false;
+    }
+    std::size_t budget = 0;
+    ForEachBinding([&](SaveLoadObject binding, auto& field) {
+        if (binding.cloudSaveLoad) {
+            budget += SaveBinary::Budget<std::decay_t<decltype(field)>>::Bytes();
+        }
+    });
     std::string error;
-    auto root = engine::nrbf::Read(bytes, &error);
+    auto root = engine::nrbf::Read(bytes, &error, budget);
     auto entries = root ? engine::nrbf::ReadStringObjectDictionary(*root) : std::nullopt;
     if (!entries) {
         engine::Log::Warning("cloud save ignored: " +
@@ -378,6 +620,7 @@ bool LoadCloud(std::span<const std::uint8_t> bytes) {
             bad = binding.key;
             return;
         }
+        CheckRanges(binding.key, value);
         apply.push_back([&field, value = std::move(value)]() mutable { field = std::move(value); });
     });
     if (!bad.empty()) {
@@ -393,6 +636,9 @@ bool LoadCloud(std::span<const std::uint8_t> bytes) {
 
 void Clear() {
     g_generation = 0;
+    LastResult() = SaveResult{};
+    ReadOnlyReasons().clear();
+    PendingMoves().clear();
     ForEachBinding([](SaveLoadObject, auto& field) { Reset(field); });
 }
 

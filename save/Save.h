@@ -3,6 +3,7 @@
 #include "save/SaveRecords.h"
 #include "tables/TableRecords.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,16 +92,45 @@ void ForEachBinding(F&& f) {
     f(SaveLoadObject{"localUserData", false}, UserData::localUserData);
 }
 
+// What a load found: one line (path and reason) per file that is there but could not be read.
+// While there is one, the run is read-only: SaveData writes nothing, so no file the player owns
+// is replaced by a new game.
+struct LoadResult {
+    std::vector<std::string> unreadable;
+    bool ok() const { return unreadable.empty(); }
+};
+
+// What a save did. `committed`: the record files of this save are the ones the next load reads
+// (its manifest was written). `failures`: one line per failed step; empty when all went well.
+struct SaveResult {
+    bool ok = true;
+    bool committed = false;
+    std::vector<std::string> failures;
+};
+
 // Reads every bound field: the binary file, else the settings-store entry, else a new value (an
-// empty list, or one record with its new values). The files are trusted only while they are the
-// last whole save (see SaveManifest.h); otherwise the settings store, which is written in one
-// piece, is read first and the files are the fallback. Loading writes nothing but leftovers'
-// cleanup and a ".damaged" copy of a file that cannot be read.
-void LoadData();
+// empty list, or one record with its new values). The files are trusted while they are what the
+// manifest of the last committed save lists; the settings store (written in one piece, with the
+// save's number) is read first when it is newer than that. A save cut short after its manifest
+// is finished here. Loading writes nothing else but leftovers' cleanup and ".damaged" copies of
+// files that cannot be used; stored values out of their range are replaced, one log line each.
+LoadResult LoadData();
 // Writes every bound field to the settings store with the save's number ("saveGeneration") and
-// flushes it, then writes every file and the manifest. Each write is atomic; a failed one is
-// logged and the others still run.
-void SaveData();
+// flushes it, then stages every file, commits with the manifest and moves the files into place.
+// Every write is checked; the manifest is written only when every file of the save is whole.
+SaveResult SaveData();
+
+// The result of the last SaveData of this run (ok while none ran).
+const SaveResult& LastSaveResult();
+// Called after every save that failed (the game shows a short notice); empty removes it.
+void SetSaveFailedListener(std::function<void(const SaveResult&)> listener);
+
+// The save's record files and manifest that are there but cannot be read (path and reason), for
+// a check before the game starts (the settings file is the store's own).
+std::vector<std::string> CheckReadable();
+
+// The largest cloud payload taken.
+inline constexpr std::size_t kMaxCloudBytes = std::size_t{16} << 20;
 
 // The device language code ("ko", "ko_KR.UTF-8") for a new SaveSetting. Reads LC_ALL,
 // LC_MESSAGES, LANG by default; the native bridge installs its own. Empty restores the default.

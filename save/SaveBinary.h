@@ -4,7 +4,9 @@
 #include "save/DateTime.h"
 #include "save/SaveRecords.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,7 +27,33 @@ bool NameMatches(std::string_view className, std::string_view name);
 // The item class of a List<T> class name, or nothing when it is not one.
 std::optional<std::string_view> ListItemClass(std::string_view className);
 
+// Far above any real save (a thousand levels), low enough that a hostile file cannot take the
+// machine's memory: the most records one saved list holds, and the largest record file.
+inline constexpr std::size_t kMaxListRecords = 16384;
+inline constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+
 namespace detail {
+
+// What one record of a type costs the stream reader's model, member by member; an enum member is
+// a boxed object of its own.
+struct CostCounter {
+    std::size_t cost = sizeof(engine::nrbf::Object) + 160;
+    template <class F>
+    void operator()(const char* name, const F&) {
+        cost += sizeof(engine::nrbf::Member) + std::strlen(name) + 32;
+        if constexpr (std::is_enum_v<F>) {
+            cost += sizeof(engine::nrbf::Object) + 160 + sizeof(engine::nrbf::Member) + 16;
+        }
+    }
+};
+
+template <class T>
+std::size_t RecordCost() {
+    CostCounter counter;
+    T record{};
+    record.Visit(counter);
+    return counter.cost;
+}
 
 struct MemberWriter {
     engine::nrbf::Object& object;
@@ -78,6 +106,21 @@ struct MemberReader {
 };
 
 }  // namespace detail
+
+// The reader's memory cap for a stream that holds a record or a list of them.
+template <class T>
+struct Budget;
+template <class T>
+struct Budget<std::shared_ptr<T>> {
+    static std::size_t Bytes() { return detail::RecordCost<T>() + (std::size_t{64} << 10); }
+};
+template <class T>
+struct Budget<std::vector<std::shared_ptr<T>>> {
+    static std::size_t Bytes() {
+        return kMaxListRecords * (detail::RecordCost<T>() + sizeof(engine::nrbf::Value)) +
+               (std::size_t{64} << 10);
+    }
+};
 
 template <class T>
 engine::nrbf::Value ToValue(const T& record) {
@@ -136,7 +179,7 @@ bool FromValue(const engine::nrbf::Value& value, std::vector<std::shared_ptr<T>>
         return false;
     }
     auto items = engine::nrbf::ListItems(value);
-    if (!items) {
+    if (!items || items->size() > kMaxListRecords) {
         return false;
     }
     std::vector<std::shared_ptr<T>> list;
@@ -160,7 +203,7 @@ std::vector<std::uint8_t> Encode(const T& value, std::string* error = nullptr) {
 // Nothing when the bytes are not one well-formed stream holding a value of this type.
 template <class T>
 std::optional<T> Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr) {
-    auto root = engine::nrbf::Read(bytes, error);
+    auto root = engine::nrbf::Read(bytes, error, Budget<T>::Bytes());
     if (!root) {
         return std::nullopt;
     }

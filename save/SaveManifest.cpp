@@ -79,7 +79,11 @@ std::optional<SaveManifest> SaveManifest::Read() {
     if (!text) {
         return std::nullopt;
     }
-    auto doc = engine::json::Parse(*text);
+    return FromText(*text);
+}
+
+std::optional<SaveManifest> SaveManifest::FromText(std::string_view text) {
+    auto doc = engine::json::Parse(text);
     if (!doc || !doc->is_object() || !doc->contains("version") || (*doc)["version"] != kVersion ||
         !doc->contains("files") || !(*doc)["files"].is_object()) {
         return std::nullopt;

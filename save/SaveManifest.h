@@ -21,6 +21,8 @@ public:
     // Nothing when there is no manifest (a first save, or files from before manifests) or it
     // cannot be read.
     static std::optional<SaveManifest> Read();
+    // The manifest in `text`, or nothing when it is not one.
+    static std::optional<SaveManifest> FromText(std::string_view text);
 
     std::int64_t generation() const { return m_generation; }
     void SetGeneration(std::int64_t generation) { m_generation = generation; }

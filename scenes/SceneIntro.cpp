@@ -22,6 +22,8 @@
 #include "services/AnalyticsManager.h"
 #include "services/EventLogPlatformManager.h"
 #include "services/GameServiceManager.h"
+#include "services/ServicesSettings.h"
+#include "data/DataLoad.h"
 #include "tables/Table.h"
 #include "ui/SoundManager.h"
 #include "ui/TranslateManager.h"
@@ -97,6 +99,10 @@ void SceneIntro::StartServices() {
     AdManager& ads = AdManager::Instance();
     ads.Init(adPlaceholderView);
     ads.HideBanner(BANNER_TYPE::NORMAL);  // ads are removed for the player: no banner, ever
+    // The level leaderboard's ids are settings of the deployment; without them every first
+    // clear would report to no leaderboard.
+    const AdsIds& board = ServicesSettings::Get().gameServices.leaderboardID;
+    Data::Achievement::SetLeaderboardIDs(board.aos_ID, board.ios_ID);
     GameServiceManager::Instance().Init();
 }
 

@@ -101,10 +101,9 @@ struct SavedGameRecord {
 };
 
 void KeepAside(const std::filesystem::path& file) {
-    std::filesystem::path aside = file;
-    aside += ".damaged";
+    engine::io::KeepDamagedCopy(file);
     std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
+    std::filesystem::remove(file, ec);
 }
 
 // Missing: false, quietly. Damaged: false with a log line, and the file is kept aside so the next

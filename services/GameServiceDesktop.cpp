@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <utility>
 
 GameServiceDesktop::GameServiceDesktop(DesktopGamesOptions options)
@@ -41,6 +42,9 @@ void GameServiceDesktop::Login(std::function<void(bool)> actionLoginResult,
     m_platform.Authenticate([this, actionLoginResult = std::move(actionLoginResult),
                              onCompleteSaveFile = std::move(onCompleteSaveFile)](bool success) {
         m_isLogin = success;
+        if (success) {
+            SendPending();
+        }
         if (actionLoginResult) {
             actionLoginResult(success);
         }
@@ -64,7 +68,31 @@ void GameServiceDesktop::Logout() {
 }
 
 void GameServiceDesktop::ReportAchievemnet(const std::string& id) {
+    if (id.empty()) {
+        return;
+    }
+    if (!IsLogin()) {
+        const bool known = std::find(m_pendingAchievements.begin(), m_pendingAchievements.end(), id) !=
+                           m_pendingAchievements.end();
+        if (!known && m_pendingAchievements.size() < kMaxPending) {
+            m_pendingAchievements.push_back(id);
+        }
+        return;
+    }
     m_platform.ReportProgress(id, 100.0, {});
+}
+
+void GameServiceDesktop::SendPending() {
+    std::vector<std::string> achievements = std::move(m_pendingAchievements);
+    std::map<std::string, std::int64_t> scores = std::move(m_pendingScores);
+    m_pendingAchievements.clear();
+    m_pendingScores.clear();
+    for (const std::string& id : achievements) {
+        m_platform.ReportProgress(id, 100.0, {});
+    }
+    for (const auto& [id, score] : scores) {
+        m_platform.ReportScore(score, id, {});
+    }
 }
 
 void GameServiceDesktop::ShowAchievement() {
@@ -72,7 +100,16 @@ void GameServiceDesktop::ShowAchievement() {
 }
 
 void GameServiceDesktop::ReportLeaderboard(std::int64_t score, const std::string& id) {
+    if (id.empty()) {
+        return;
+    }
     if (!m_platform.IsAuthenticated()) {
+        auto it = m_pendingScores.find(id);
+        if (it != m_pendingScores.end()) {
+            it->second = std::max(it->second, score);
+        } else if (m_pendingScores.size() < kMaxPending) {
+            m_pendingScores.emplace(id, score);
+        }
         return;
     }
     m_platform.ReportScore(score, id, {});

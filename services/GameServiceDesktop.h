@@ -4,7 +4,12 @@
 #include "services/IGameService.h"
 #include "services/ListenerList.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 // The game-services implementation of the desktop build, over the desktop platform stand-in. It
 // keeps the sign-in result, the open saved game "saveFile" and its validity, and runs the sign-in,
@@ -41,6 +46,14 @@ private:
     void OpenSaveFile(const std::function<void()>& then);
     void SetSaveDataValid(bool isValid, WallTime dateTime);
     void ReadHeld(const std::function<void(bool, const Bytes&)>& actionLoadResult);
+    // Sends what was reported while signed out.
+    void SendPending();
+
+    // Reports made before sign-in, sent once it succeeds: achievements by id, the best score per
+    // leaderboard. Bounded, as a player may stay signed out for good.
+    static constexpr std::size_t kMaxPending = 256;
+    std::vector<std::string> m_pendingAchievements;
+    std::map<std::string, std::int64_t> m_pendingScores;
 
     DesktopGamesPlatform m_platform;
     WallClock m_clock;

@@ -1,20 +1,28 @@
 #include "engine/io/FileIO.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/core/Log.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-
-#include "engine/core/Log.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine::io {
 namespace {
 WriteFault g_fault = WriteFault::None;
 std::atomic<unsigned> g_counter{0};
+
+IoFaultHook& Hook() {
+    static IoFaultHook hook;
+    return hook;
+}
+
+// The errno a test wants this step to fail with, or 0.
+int Injected(IoStep step, const std::filesystem::path& path) {
+    return Hook() ? Hook()(step, path) : 0;
+}
 
 bool Fail(std::string* error, const std::string& what) {
     std::string message = what + (errno ? std::string(": ") + std::strerror(errno) : std::string());
@@ -24,22 +32,96 @@ bool Fail(std::string* error, const std::string& what) {
     }
     return false;
 }
+
+void SyncFolder(const std::filesystem::path& dir) {
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);  // the rename is durable once the folder is; a failure here loses nothing
+        ::close(dfd);
+    }
+}
 }  // namespace
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+ReadResult ReadFileChecked(const std::filesystem::path& path, std::size_t maxBytes) {
+    ReadResult result;
+    auto unreadable = [&](int err) {
+        result.status =
+            (err == ENOENT || err == ENOTDIR) ? ReadResult::Status::Absent : ReadResult::Status::Unreadable;
+        if (result.status == ReadResult::Status::Unreadable) {
+            result.error = path.string() + ": " + std::strerror(err);
+        }
+        return result;
+    };
+    if (int err = Injected(IoStep::Read, path)) {
+        return unreadable(err);
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return unreadable(errno);
     }
-    return std::move(out).str();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        int err = errno;
+        ::close(fd);
+        return unreadable(err);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return unreadable(EISDIR);
+    }
+    if (info.st_size > 0 && static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        result.status = ReadResult::Status::TooLarge;
+        result.error = path.string() + ": " + std::to_string(info.st_size) + " bytes, more than the " +
+                       std::to_string(maxBytes) + " it may hold";
+        return result;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            int err = errno;
+            ::close(fd);
+            return unreadable(err);
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > maxBytes) {  // grew while being read
+            ::close(fd);
+            result.status = ReadResult::Status::TooLarge;
+            result.error =
+                path.string() + ": more than the " + std::to_string(maxBytes) + " bytes it may hold";
+            return result;
+        }
+    }
+    ::close(fd);
+    result.status = ReadResult::Status::Ok;
+    result.bytes = std::move(bytes);
+    return result;
 }
 
-void SetWriteFaultForTesting(WriteFault fault) { g_fault = fault; }
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    ReadResult result = ReadFileChecked(path);
+    if (!result.ok()) {
+        return std::nullopt;
+    }
+    return std::move(result.bytes);
+}
+
+void SetWriteFaultForTesting(WriteFault fault) {
+    g_fault = fault;
+}
+
+void SetIoFaultHookForTesting(IoFaultHook hook) {
+    Hook() = std::move(hook);
+}
 
 bool EnsureDirectory(const std::filesystem::path& dir) {
     std::error_code ec;
@@ -66,6 +148,10 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         tmp = path;
         tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_counter++);
+        if (int err = Injected(IoStep::Open, path)) {
+            errno = err;
+            break;
+        }
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) {
             break;
@@ -74,30 +160,35 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
     if (fd < 0) {
         return Fail(error, "cannot create " + tmp.string());
     }
+    auto abandon = [&](int err, const std::string& what) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = err;
+        return Fail(error, what);
+    };
     std::size_t done = 0;
     while (done < bytes.size()) {
+        if (int err = Injected(IoStep::Write, path)) {
+            return abandon(err, "cannot write " + tmp.string());
+        }
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            int saved = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            errno = saved;
-            return Fail(error, "cannot write " + tmp.string());
+            return abandon(errno, "cannot write " + tmp.string());
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return Fail(error, "cannot sync " + tmp.string());
+    if (int err = Injected(IoStep::Sync, path)) {
+        return abandon(err, "cannot sync " + tmp.string());
     }
-    if (::close(fd) != 0) {
-        int saved = errno;
+    if (::fsync(fd) != 0) {
+        return abandon(errno, "cannot sync " + tmp.string());
+    }
+    int closeErr = Injected(IoStep::Close, path);
+    if (::close(fd) != 0 || closeErr != 0) {
+        int saved = closeErr ? closeErr : errno;
         ::unlink(tmp.c_str());
         errno = saved;
         return Fail(error, "cannot close " + tmp.string());
@@ -106,18 +197,44 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         errno = 0;
         return Fail(error, "write of " + path.string() + " stopped before the rename (test fault)");
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
+    if (int err = Injected(IoStep::Rename, path); err != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        int saved = err ? err : errno;
         ::unlink(tmp.c_str());
         errno = saved;
         return Fail(error, "cannot replace " + path.string());
     }
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);  // the rename is durable once the folder is; a failure here loses nothing
-        ::close(dfd);
-    }
+    SyncFolder(dir);
     return true;
+}
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+    errno = 0;
+    if (int err = Injected(IoStep::Rename, to); err != 0 || ::rename(from.c_str(), to.c_str()) != 0) {
+        errno = err ? err : errno;
+        return Fail(error, "cannot replace " + to.string());
+    }
+    SyncFolder(to.parent_path());
+    return true;
+}
+
+void KeepDamagedCopy(const std::filesystem::path& path) {
+    constexpr int kCopies = 3;
+    auto copy = [&](int n) {
+        std::filesystem::path p = path;
+        p += n == 1 ? std::string(".damaged") : ".damaged." + std::to_string(n);
+        return p;
+    };
+    std::error_code ec;
+    std::filesystem::remove(copy(kCopies), ec);
+    for (int n = kCopies - 1; n >= 1; --n) {
+        if (std::filesystem::exists(copy(n), ec)) {
+            std::filesystem::rename(copy(n), copy(n + 1), ec);
+        }
+    }
+    std::filesystem::copy_file(path, copy(1), std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        Log::Warning("no copy of the damaged file " + path.string() + " could be kept: " + ec.message());
+    }
 }
 
 }  // namespace engine::io

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -9,8 +12,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine::json {
 
@@ -30,7 +31,9 @@ template <class T>
 struct Codec;
 
 template <class T>
-concept HasCodec = requires(const Value& v, T& t) { Codec<T>::Read(v, t); };
+concept HasCodec = requires(const Value& v, T& t) {
+    Codec<T>::Read(v, t);
+};
 
 template <class T>
 bool Read(const Value& v, T& out);
@@ -109,10 +112,11 @@ bool Read(const Value& v, T& out) {
         }
         if (v.is_number_float()) {
             double d = v.get<double>();
-            // 3.0 reads as 3; 3.5 is not an integer and keeps the zero value.
-            if (d != static_cast<double>(static_cast<std::int64_t>(d)) ||
-                d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d > static_cast<double>(std::numeric_limits<T>::max())) {
+            // 3.0 reads as 3; 3.5 is not an integer and keeps the zero value. The range comes
+            // first: casting a double the type cannot hold is undefined.
+            const double hi = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            const double lo = std::is_signed_v<T> ? -hi : 0.0;
+            if (!(d >= lo && d < hi) || std::trunc(d) != d) {
                 return false;
             }
             out = static_cast<T>(d);
@@ -175,7 +179,8 @@ void Write(Value& v, const T& in) {
         Codec<T>::Write(v, in);
     } else if constexpr (std::is_enum_v<T>) {
         v = static_cast<std::underlying_type_t<T>>(in);
-    } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+    } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
+                         std::is_same_v<T, std::string>) {
         v = in;
     } else if constexpr (detail::IsVector<T>::value) {
         v = Value::array();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -220,6 +221,9 @@ std::vector<std::uint8_t> Write(const Value& root, std::string* error = nullptr)
 // whose references all resolve. Hostile input is fine: every length is checked before use, the
 // work and memory stay proportional to the input, and nesting is capped.
 std::optional<Value> Read(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+// The same with a lower cap on the model's memory (bytes): a caller that knows what the stream
+// should hold sets the cap from that, not from the input's size.
+std::optional<Value> Read(std::span<const std::uint8_t> bytes, std::string* error, std::size_t memoryBudget);
 
 // Inline nesting (objects and arrays written inside their owner) and owning link chains beyond these
 // depths are refused, so neither parsing nor freeing a graph can run out of stack.

@@ -1,11 +1,11 @@
 #include "engine/io/SettingsStore.h"
 
-#include <system_error>
+#include "engine/core/Log.h"
+#include "engine/io/FileIO.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
-#include "engine/io/FileIO.h"
+#include <system_error>
 
 namespace engine {
 
@@ -18,17 +18,21 @@ void SettingsStore::Open(std::filesystem::path file) {
     m_file = std::move(file);
     m_values.clear();
     m_dirty = false;
-    auto text = io::ReadFile(m_file);
-    if (!text) {
+    m_readError.clear();
+    io::ReadResult read = io::ReadFileChecked(m_file, kMaxFileBytes);
+    if (read.status == io::ReadResult::Status::Absent) {
         return;  // first start: nothing stored yet
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (read.status == io::ReadResult::Status::Unreadable) {
+        // Not a first start: what is in there is the player's, so it is never written over.
+        m_readError = read.error;
+        Log::Error("settings file cannot be read (" + read.error + "); it will not be written");
+        return;
+    }
+    nlohmann::json doc = read.ok() ? nlohmann::json::parse(read.bytes, nullptr, false) : nlohmann::json();
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Warning("settings file " + m_file.string() + " is damaged; starting from empty settings");
-        std::error_code ec;
-        std::filesystem::path aside = m_file;
-        aside += ".damaged";
-        std::filesystem::copy_file(m_file, aside, std::filesystem::copy_options::overwrite_existing, ec);
+        io::KeepDamagedCopy(m_file);
         m_dirty = true;
         return;
     }
@@ -41,7 +45,9 @@ void SettingsStore::Open(std::filesystem::path file) {
     }
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
     if (auto it = m_values.find(key); it != m_values.end()) {
@@ -87,6 +93,10 @@ bool SettingsStore::Flush() {
     }
     if (m_file.empty()) {
         Log::Warning("settings store has no file; nothing written");
+        return false;
+    }
+    if (!m_readError.empty()) {
+        Log::Warning("settings file was not written: it could not be read (" + m_readError + ")");
         return false;
     }
     nlohmann::json doc = nlohmann::json::object();

@@ -115,41 +115,45 @@ TEST(SaveMoments, NothingIsWrittenBeforeTheSaveWasRead) {
     EXPECT_FALSE(ReadSave(dir.path).hasFiles);
 }
 
-// A real process ended by SIGTERM in the middle of a level leaves its save behind.
+// A real process ended by SIGTERM, or by SIGHUP when its terminal closes, in the middle of a level
+// leaves its save behind.
 TEST(SaveMoments, SigtermEndsAChildProcessWithItsSave) {
-    TempDir dir;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        int code = 3;
-        {
-            Launch launch(dir.path);
-            const SavedState want = PlayMidLevel(launch);
-            if (write(ready[1], &want.gem, sizeof want.gem) == static_cast<ssize_t>(sizeof want.gem)) {
-                for (int k = 0; k < 100000 && !engine::Platform::Instance().quitRequested(); ++k) {
-                    launch.Step();
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            int code = 3;
+            {
+                Launch launch(dir.path);
+                const SavedState want = PlayMidLevel(launch);
+                if (write(ready[1], &want.gem, sizeof want.gem) == static_cast<ssize_t>(sizeof want.gem)) {
+                    for (int k = 0; k < 100000 && !engine::Platform::Instance().quitRequested(); ++k) {
+                        launch.Step();
+                    }
+                    launch.startup.Finish();
+                    code = launch.main->saveCount() == 1 ? 0 : 4;
                 }
-                launch.startup.Finish();
-                code = launch.main->saveCount() == 1 ? 0 : 4;
             }
+            _exit(code);
         }
-        _exit(code);
+        close(ready[1]);
+        pollfd fd{ready[0], POLLIN, 0};
+        ASSERT_EQ(poll(&fd, 1, 60000), 1) << "the child did not reach the level";
+        int gem = 0;
+        ASSERT_EQ(read(ready[0], &gem, sizeof gem), static_cast<ssize_t>(sizeof gem));
+        close(ready[0]);
+        ASSERT_EQ(kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const SavedState saved = ReadSave(dir.path);
+        EXPECT_TRUE(saved.hasFiles);
+        EXPECT_EQ(saved.gem, gem);
     }
-    close(ready[1]);
-    pollfd fd{ready[0], POLLIN, 0};
-    ASSERT_EQ(poll(&fd, 1, 60000), 1) << "the child did not reach the level";
-    int gem = 0;
-    ASSERT_EQ(read(ready[0], &gem, sizeof gem), static_cast<ssize_t>(sizeof gem));
-    close(ready[0]);
-    ASSERT_EQ(kill(child, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const SavedState saved = ReadSave(dir.path);
-    EXPECT_TRUE(saved.hasFiles);
-    EXPECT_EQ(saved.gem, gem);
 }

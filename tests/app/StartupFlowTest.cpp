@@ -11,6 +11,8 @@
 #include "engine/ui/Toggle.h"
 #include "progress/ControllerUser.h"
 #include "save/Save.h"
+#include "services/GameServiceManager.h"
+#include "data/DataLoad.h"
 #include "ui/SoundManager.h"
 #include "ui/TranslateManager.h"
 
@@ -57,6 +59,16 @@ TEST(StartupFlow, FreshDataDirReachesLevelOneInTheLocaleLanguage) {
     SoundManager* sound = SoundManager::Instance();
     ASSERT_TRUE(sound && sound->IsInitialised());
     EXPECT_EQ(sound->currentBGM(), SoundManager::SOUND_BGM_TYPE::bgm);
+}
+
+// Without the configured ids every first clear went to leaderboard "" and was dropped.
+TEST(StartupFlow, BootSetsTheLevelLeaderboardIds) {
+    Data::Achievement::SetLeaderboardIDs("", "");
+    TempDir dir;
+    Launch launch(dir.path);
+    ASSERT_TRUE(launch.StepUntilScene("SceneGame"));
+    EXPECT_FALSE(Data::Achievement::GetLeaderboardID().empty());
+    EXPECT_EQ(Data::Achievement::GetLeaderboardID(), GameServiceManager::LevelLeaderboardID());
 }
 
 TEST(StartupFlow, KoreanDeviceShowsTermsUntilBothAreAccepted) {

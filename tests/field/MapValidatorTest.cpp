@@ -144,6 +144,11 @@ TEST(ContentLevelsValidate, RulesOfTheFieldOnOneMap) {
          "br[0].hp: \"3\" is not a whole number"},
         {R"({"l":7,"h":15,"w":1,"br":[],"bu":[]})", "w: 1 columns; maps have 2 to 64"},
         {R"([1,2,3])", "(json): not a JSON object"},
+        // A number no double holds is a JSON error like any other, not an abort.
+        {R"({"l":7,"h":15,"w":11,"br":[{"x":4,"y":5,"hp":1e400,"w":1,"h":1,"t":0,"c":0,"r":0,"e":-1}],"bu":[]})",
+         "(json): number overflow"},
+        {R"({"l":7,"h":15,"w":11,"br":[{"x":4,"y":5,"hp":1e19,"w":1,"h":1,"t":0,"c":0,"r":0,"e":-1}],"bu":[]})",
+         "br[0].hp: 1e+19 is not a whole number"},
         // An unbreakable brick that ends up in the top row holds its column out of the field.
         {R"({"l":7,"h":20,"w":11,"br":[{"x":4,"y":12,"hp":1,"w":1,"h":1,"t":6,"c":0,"r":0,"e":-1},{"x":4,"y":16,"hp":3,"w":1,"h":1,"t":0,"c":0,"r":0,"e":-1}],"bu":[]})",
          "br[1].y: unbreakable br[0] stops at the top row"},

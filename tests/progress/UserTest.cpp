@@ -1,6 +1,14 @@
 #include "tests/progress/ProgressFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/io/SettingsStore.h"
+#include "progress/ControllerItem.h"
+#include "progress/ControllerUser.h"
+#include "save/SaveCheck.h"
+
+#include <climits>
+
+#include <functional>
 
 namespace progress_test {
 namespace {
@@ -161,6 +169,43 @@ TEST(ProgressClock, SystemNowIsTheWallClockOfTheDeviceZone) {
     EXPECT_EQ(Clock::Now(), At(2024, 5, 1, 9));
     Clock::Reset();
     EXPECT_GE(Clock::Now().ToParts().year, 2024);
+}
+
+// Grants stop at the most a player can hold instead of wrapping to a negative balance.
+TEST_F(UserGem, GrantsSaturateAtTheMostAPlayerCanHold) {
+    SaveUserData& user = *Data::User::userData.saveData;
+    SaveItem& item = *Data::Item::GetItemData(ITEM_TYPE::ADD_BALL)->saveData;
+    struct Case {
+        const char* name;
+        std::function<void()> grant;
+        std::function<int()> value;
+    };
+    const Case cases[] = {
+        {"gems", [] { Controller::User::AddGem(INT_MAX); }, [&] { return user.gem; }},
+        {"pending gems",
+         [&] {
+             Controller::User::AddPrevGem(Save::kMaxAmount);
+             Controller::User::CheckPrevGem();
+         },
+         [&] { return user.gem; }},
+        {"items", [] { Controller::Item::AddItem(ITEM_TYPE::ADD_BALL, INT_MAX); },
+         [&] { return item.count; }},
+        {"pending items",
+         [&] {
+             Controller::Item::AddPreItem(ITEM_TYPE::ADD_BALL, Save::kMaxAmount);
+             Controller::Item::CheckPrevItem();
+         },
+         [&] { return item.count; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.gem = Save::kMaxAmount - 5;
+        item.count = Save::kMaxAmount - 5;
+        engine::LogCapture log;
+        c.grant();
+        EXPECT_EQ(c.value(), Save::kMaxAmount);
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+    }
 }
 
 }  // namespace

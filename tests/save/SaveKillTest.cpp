@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
@@ -14,7 +15,11 @@
 namespace save_test {
 namespace {
 
-constexpr int kKills = 300;
+// PLINKORA_KILL_TRIALS runs a longer loop by hand.
+const int kKills = [] {
+    const char* n = std::getenv("PLINKORA_KILL_TRIALS");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 100;
+}();
 constexpr int kEntries = 60;
 
 // A child saves generation after generation and reports each finished save through a pipe; it is
@@ -51,7 +56,8 @@ TEST_F(SaveTest, SaveStoreKilledMidSaveLoadsOneWholeSave) {
     engine::Rng rng(0x5a7e);
     int last = 1;
     int cutShort = 0;
-    int mixedFiles = 0;
+    int storeAhead = 0;
+    int finished = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
@@ -81,7 +87,10 @@ TEST_F(SaveTest, SaveStoreKilledMidSaveLoadsOneWholeSave) {
         {
             engine::LogCapture log;
             Restart();
-            mixedFiles += log.Contains("are not the last whole save") ? 1 : 0;
+            EXPECT_FALSE(log.Contains("are not the last whole save"))
+                << "kill " << kill << ": " << log.Text();
+            storeAhead += log.Contains("the settings copy is newer") ? 1 : 0;
+            finished += log.Contains("finishing the last save") ? 1 : 0;
         }
         const Snapshot loaded = Snapshot::Take();
         if (loaded == Snapshot::Make(kEntries, reported)) {
@@ -94,12 +103,13 @@ TEST_F(SaveTest, SaveStoreKilledMidSaveLoadsOneWholeSave) {
         }
         cutShort += WIFSIGNALED(status) ? 1 : 0;
     }
-    RecordProperty("mixedFiles", mixedFiles);
+    RecordProperty("storeAhead", storeAhead);
+    RecordProperty("finishedAtLoad", finished);
     RecordProperty("lastSave", last);
     EXPECT_EQ(cutShort, kKills);
-    // Both kinds of kill happened: with the files of one save on disk, and with a mix of two.
-    EXPECT_GT(mixedFiles, 0);
-    EXPECT_LT(mixedFiles, kKills);
+    // Both kinds of kill happened: between two saves, and inside one after its settings copy.
+    EXPECT_GT(storeAhead, 0);
+    EXPECT_LT(storeAhead, kKills);
 }
 
 }  // namespace

@@ -86,6 +86,29 @@ TEST(GameServiceLeaderboard, SignedOutReportsAreSkippedAndTheBestScoreStays) {
     EXPECT_NE(w.screens[0].find("levels = 30"), std::string::npos);
 }
 
+// The start-up catch-up of achievements runs before sign-in: reports made signed out wait and go
+// out once a sign-in succeeds (the best score per board), never after a failed one.
+TEST(GameServiceReports, ReportsMadeBeforeSignInAreSentOnSignIn) {
+    struct Case {
+        const char* name;
+        bool signInFails;
+        bool sent;
+    };
+    for (const Case c : {Case{"sign-in works", false, true}, Case{"sign-in fails", true, false}}) {
+        SCOPED_TRACE(c.name);
+        ServiceWorld w(c.signInFails);
+        w.service->ReportAchievemnet("first_clear");
+        w.service->ReportAchievemnet("first_clear");
+        w.service->ReportLeaderboard(4, "levels");
+        w.service->ReportLeaderboard(9, "levels");
+        w.service->ReportLeaderboard(2, "levels");
+        EXPECT_FALSE(w.service->platform().IsUnlocked("first_clear"));
+        w.service->Login({}, {});
+        EXPECT_EQ(w.service->platform().IsUnlocked("first_clear"), c.sent);
+        EXPECT_EQ(w.service->platform().BestScore("levels"), c.sent ? 9 : -1);
+    }
+}
+
 TEST(GameServiceSave, AWriteWhoseReopenFailsNeverCallsItsResult) {
     ServiceWorld w;
     w.service->Login({}, {});

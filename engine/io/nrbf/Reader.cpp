@@ -2,6 +2,7 @@
 #include "engine/io/nrbf/Wire.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 namespace engine::nrbf {
@@ -20,8 +21,8 @@ struct ClassMeta {
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> in)
-        : m_in(in), m_budget(in.size() * kBudgetPerByte + kBudgetFloor) {}
+    Reader(std::span<const std::uint8_t> in, std::size_t budget)
+        : m_in(in), m_budget(std::min(in.size() * kBudgetPerByte + kBudgetFloor, budget)) {}
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
     ~Reader();
@@ -586,7 +587,11 @@ std::optional<Value> Reader::Run() {
 }  // namespace
 
 std::optional<Value> Read(std::span<const std::uint8_t> bytes, std::string* error) {
-    Reader reader(bytes);
+    return Read(bytes, error, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<Value> Read(std::span<const std::uint8_t> bytes, std::string* error, std::size_t memoryBudget) {
+    Reader reader(bytes, memoryBudget);
     std::optional<Value> root = reader.Run();
     if (!root && error != nullptr) {
         *error = reader.error() ? reader.error() : "unreadable";
