@@ -38,7 +38,7 @@ namespace L = IngameLayout;
 
 namespace {
 
-constexpr float kGaugeLeft = -132.5f;
+constexpr float kSplashGaugeLeft = -132.5f;
 constexpr float kEntranceRise = 30.0f;  // canvas units the groups rise while they fade in
 
 Node* Group(Node* parent, const char* name) {
@@ -84,10 +84,11 @@ UIIngameBottom* UIIngameBottom::Build(Node* parent, GameManager* gameManager) {
     Node* splashArea = eui::CreateRectNode(ready, "SplashArea", {-80.0f, 6.0f}, {0.0f, 0.0f}, {1.0f, 0.5f});
     Node* gauge = eui::CreateRectNode(splashArea, "SplashGauge", {-224.0f, -18.0f}, {285.0f, 30.0f});
     L::Picture(gauge, "Back", {}, {285.0f, 30.0f}, ArtPaths::UI::kGaugeBar);
-    eui::Image* fill = L::Picture(gauge, "Fill", {kGaugeLeft, 0.0f}, {0.0f, 20.0f}, ArtPaths::UI::kGaugeFill);
+    eui::Image* fill =
+        L::Picture(gauge, "Fill", {kSplashGaugeLeft, 0.0f}, {0.0f, 20.0f}, ArtPaths::UI::kGaugeFill);
     fill->color = L::kGemColour;
     eui::RectOf(fill->node())->SetPivot({0.0f, 0.5f});
-    eui::RectOf(fill->node())->SetAnchoredPosition({kGaugeLeft, 0.0f});
+    eui::RectOf(fill->node())->SetAnchoredPosition({kSplashGaugeLeft, 0.0f});
     bottom->m_gaugeSplash = eui::RectOf(fill->node());
     bottom->m_textSplash =
         L::Label(splashArea, "Title", {-224.0f, 22.0f}, {285.0f, 40.0f}, 28.0f, L::kTextSoft);

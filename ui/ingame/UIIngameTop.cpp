@@ -32,9 +32,9 @@ using engine::Vector3;
 namespace L = IngameLayout;
 
 namespace {
-constexpr float kGaugeLeft = -173.0f;    // the fill's left end, from the gauge's middle
-constexpr float kCountSpeed = 6.0f;      // count-up runs per second of game time
-constexpr float kPanelHiddenX = 250.0f;  // the gem panel's slide
+constexpr float kStarGaugeLeft = -173.0f;  // the fill's left end, from the gauge's middle
+constexpr float kCountSpeed = 6.0f;        // count-up runs per second of game time
+constexpr float kPanelHiddenX = 250.0f;    // the gem panel's slide
 constexpr float kPanelRestX = 240.0f;
 }  // namespace
 
@@ -73,13 +73,14 @@ UIIngameTop* UIIngameTop::Build(Node* parent) {
 
     Node* gauge = eui::CreateRectNode(root, "Gauge", {0.0f, -44.0f}, {370.0f, 30.0f});
     L::Picture(gauge, "Back", {}, {370.0f, 30.0f}, ArtPaths::UI::kGaugeBar);
-    eui::Image* fill = L::Picture(gauge, "Fill", {kGaugeLeft, 0.0f}, {0.0f, 20.0f}, ArtPaths::UI::kGaugeFill);
+    eui::Image* fill =
+        L::Picture(gauge, "Fill", {kStarGaugeLeft, 0.0f}, {0.0f, 20.0f}, ArtPaths::UI::kGaugeFill);
     eui::RectOf(fill->node())->SetPivot({0.0f, 0.5f});
-    eui::RectOf(fill->node())->SetAnchoredPosition({kGaugeLeft, 0.0f});
+    eui::RectOf(fill->node())->SetAnchoredPosition({kStarGaugeLeft, 0.0f});
     top->m_gaugeFill = eui::RectOf(fill->node());
     const float marks[3] = {top->m_secondGaugeValue * 0.5f, top->m_secondGaugeValue, top->m_maxGaugeValue};
     for (int k = 0; k < 3; ++k) {
-        const Vector2 at{kGaugeLeft + marks[k], 2.0f};
+        const Vector2 at{kStarGaugeLeft + marks[k], 2.0f};
         L::Picture(gauge, "StarPad" + std::to_string(k), at, {44.0f, 44.0f}, ArtPaths::UI::kStarEmpty);
         top->m_objStars[static_cast<std::size_t>(k)] =
             L::Picture(gauge, "Star" + std::to_string(k), at, {48.0f, 48.0f}, ArtPaths::UI::kStarFull)

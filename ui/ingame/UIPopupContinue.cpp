@@ -37,7 +37,7 @@ using D = Data::Ingame;
 
 namespace {
 
-constexpr Vector2 kPanelSize{640.0f, 900.0f};
+constexpr Vector2 kContinuePanelSize{640.0f, 900.0f};
 constexpr Vector2 kWideButton{440.0f, 112.0f};
 constexpr float kWarningSeconds = 3.0f;  // the ring turns red for the last seconds
 const Color kRingColour = Color::White();
@@ -319,15 +319,15 @@ void UIPopupContinue::RegisterTemplate() {
 Node* UIPopupContinue::Build(engine::SceneTree& tree, Node* parent) {
     // The gem counter stands above the panel.
     IngamePopupFrame frame =
-        IngamePopupFrame::Build(tree, parent, "UIPopupContinue", kPanelSize, true, 220.0f);
+        IngamePopupFrame::Build(tree, parent, "UIPopupContinue", kContinuePanelSize, true, 220.0f);
     Node* p = frame.panel;
     auto* view = frame.root->AddBehaviour<UIPopupContinue>();
     view->m_textTitle = frame.title;
     view->m_btnClose = frame.AddCloseButton("close");
 
     // The player's gems, with the way to the shop.
-    eui::Image* counter = SceneLayout::Panel(p, "Gems", {0.0f, kPanelSize.y * 0.5f + 110.0f}, {260.0f, 76.0f},
-                                             ArtPaths::UI::kGemCounter);
+    eui::Image* counter = SceneLayout::Panel(p, "Gems", {0.0f, kContinuePanelSize.y * 0.5f + 110.0f},
+                                             {260.0f, 76.0f}, ArtPaths::UI::kGemCounter);
     counter->raycastTarget = false;
     SceneLayout::Panel(counter->node(), "Icon", {-96.0f, 0.0f}, {52.0f, 52.0f}, ArtPaths::Field::kGem)
         ->raycastTarget = false;

@@ -36,7 +36,7 @@ namespace {
 
 using C = UIPopupPause::CONTROL;
 
-constexpr Vector2 kPanelSize{690.0f, 1250.0f};
+constexpr Vector2 kPausePanelSize{690.0f, 1250.0f};
 constexpr Vector2 kTileSize{312.0f, 164.0f};
 constexpr float kTileGap = 14.0f;
 constexpr float kFirstTileY = 432.0f;
@@ -239,7 +239,7 @@ void UIPopupPause::RegisterTemplate() {
 }
 
 Node* UIPopupPause::Build(engine::SceneTree& tree, Node* parent) {
-    IngamePopupFrame frame = IngamePopupFrame::Build(tree, parent, "UIPopupPause", kPanelSize, true);
+    IngamePopupFrame frame = IngamePopupFrame::Build(tree, parent, "UIPopupPause", kPausePanelSize, true);
     Node* p = frame.panel;
     auto* view = frame.root->AddBehaviour<UIPopupPause>();
     view->m_textTitle = frame.title;

@@ -20,12 +20,12 @@ namespace eui = engine::ui;
 
 namespace {
 
-constexpr engine::Vector2 kPanelSize{620.0f, 720.0f};
+constexpr engine::Vector2 kTutorialPanelSize{620.0f, 720.0f};
 
 }  // namespace
 
 Node* UIPopupTutorialBase::BuildFrame(engine::SceneTree& tree, Node* parent, const std::string& name) {
-    IngamePopupFrame frame = IngamePopupFrame::Build(tree, parent, name, kPanelSize, true);
+    IngamePopupFrame frame = IngamePopupFrame::Build(tree, parent, name, kTutorialPanelSize, true);
     Node* p = frame.panel;
     // A soft glow behind the picture.
     SceneLayout::Panel(p, "Glow", {0.0f, 150.0f}, {250.0f, 250.0f}, ArtPaths::Popup::kFocusRing,

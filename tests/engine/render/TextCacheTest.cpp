@@ -1,3 +1,5 @@
+#include "tests/engine/render/TextInk.h"
+
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextCache.h"
 
@@ -54,19 +56,6 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenChineseCharacters) {
 }
 
 // Which columns of a drawn block hold ink.
-std::vector<bool> InkColumns(engine::RenderDevice& device, const engine::TextImage& img) {
-    device.BeginFrame(engine::Color::Black());
-    device.DrawTexture(img.texture.get(), {0, 0, img.size.x, img.size.y});
-    device.EndFrame();
-    const engine::Bitmap b = device.ReadPixels();
-    std::vector<bool> ink(static_cast<std::size_t>(img.size.x), false);
-    for (int x = 0; x < static_cast<int>(img.size.x); ++x) {
-        for (int y = 0; y < static_cast<int>(img.size.y) && !ink[x]; ++y) {
-            ink[x] = b.At(x, y).r > 0.3f;
-        }
-    }
-    return ink;
-}
 
 TEST(TextLayout, RightToLeftRunsAreShapedAndOrdered) {
     auto device = engine::CreateOffscreenRenderDevice(600, 200);
@@ -77,8 +66,8 @@ TEST(TextLayout, RightToLeftRunsAreShapedAndOrdered) {
     const float apart = text.Measure("س ل ا م", Style()).x - 3 * text.Measure(" ", Style()).x;
     EXPECT_LT(joined, apart);
     // An Arabic line reads from the right, so the number that ends it sits at its left edge.
-    const std::vector<bool> line = InkColumns(*device, text.Render("مرحبا 12", Style()));
-    const std::vector<bool> number = InkColumns(*device, text.Render("12", Style()));
+    const std::vector<bool> line = text_test::InkColumns(*device, text.Render("مرحبا 12", Style()));
+    const std::vector<bool> number = text_test::InkColumns(*device, text.Render("12", Style()));
     ASSERT_GT(line.size(), number.size());
     EXPECT_TRUE(std::equal(number.begin(), number.end(), line.begin()));
     text.SetDevice(nullptr);

@@ -1,6 +1,8 @@
 // Bidirectional paragraphs, line breaking, rich text across lines and the "…" cut, checked on the
 // layout TextCache builds (Inspect) and on its pixels.
 
+#include "tests/engine/render/TextInk.h"
+
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextCache.h"
 
@@ -20,7 +22,7 @@ using engine::TextCache;
 using engine::TextLayoutInfo;
 using engine::TextStyle;
 
-TextStyle Style(int maxWidth = 0, int px = 32) {
+TextStyle WrapStyle(int maxWidth = 0, int px = 32) {
     TextStyle s;
     s.pixelSize = px;
     s.maxWidth = maxWidth;
@@ -51,20 +53,6 @@ std::vector<int> FriBidiVisual(const std::u32string& text) {
 }
 
 // Which columns of a drawn block hold ink (an ink pixel: any channel above 0.3).
-std::vector<bool> InkColumns(engine::RenderDevice& device, const engine::TextImage& img) {
-    device.BeginFrame(engine::Color::Black());
-    device.DrawTexture(img.texture.get(), {0, 0, img.size.x, img.size.y});
-    device.EndFrame();
-    const engine::Bitmap b = device.ReadPixels();
-    std::vector<bool> ink(static_cast<std::size_t>(img.size.x), false);
-    for (int x = 0; x < static_cast<int>(img.size.x); ++x) {
-        for (int y = 0; y < static_cast<int>(img.size.y) && !ink[x]; ++y) {
-            const engine::Color c = b.At(x, y);
-            ink[x] = std::max({c.r, c.g, c.b}) > 0.3f;
-        }
-    }
-    return ink;
-}
 
 TEST(TextBidi, ArabicWithNumbersSignsAndLatinWordsFollowsFriBidiVisualOrder) {
     TextCache& text = TextCache::Instance();
@@ -76,13 +64,13 @@ TEST(TextBidi, ArabicWithNumbersSignsAndLatinWordsFollowsFriBidiVisualOrder) {
              "العب (Level Pass) الآن",            // brackets around Latin take its direction
              "Level 12 - النتيجة 50%",            // a left-to-right paragraph with Arabic inside
          }) {
-        const TextLayoutInfo info = text.Inspect(s, Style());
+        const TextLayoutInfo info = text.Inspect(s, WrapStyle());
         ASSERT_EQ(info.lines.size(), 1u) << s;
         EXPECT_EQ(VisualIndices(info.lines[0]), FriBidiVisual(info.plain)) << s;
         EXPECT_EQ(info.lines[0].runs.front().missingGlyphs + info.lines[0].runs.back().missingGlyphs, 0) << s;
     }
     // Runs sit side by side from the left edge, without gaps or overlaps.
-    const TextLayoutInfo info = text.Inspect("المستوى 12 من 20: +3 كرات و 50%!", Style());
+    const TextLayoutInfo info = text.Inspect("المستوى 12 من 20: +3 كرات و 50%!", WrapStyle());
     int x = 0;
     for (const engine::TextRunInfo& run : info.lines[0].runs) {
         EXPECT_EQ(run.x, x);
@@ -96,8 +84,8 @@ TEST(TextBidi, LatinWordAndNumberAreDrawnWhereTheLayoutPutsThem) {
     TextCache& text = TextCache::Instance();
     text.SetDevice(device.get());
     const char* sentence = "اضغط OK ثم 50% للمتابعة";
-    const TextLayoutInfo info = text.Inspect(sentence, Style());
-    const std::vector<bool> line = InkColumns(*device, text.Render(sentence, Style()));
+    const TextLayoutInfo info = text.Inspect(sentence, WrapStyle());
+    const std::vector<bool> line = text_test::InkColumns(*device, text.Render(sentence, WrapStyle()));
     for (const char* word : {"OK", "50"}) {
         // The run that starts with the word's first letter holds it, left to right.
         const std::u32string first(1, static_cast<char32_t>(word[0]));
@@ -106,7 +94,7 @@ TEST(TextBidi, LatinWordAndNumberAreDrawnWhereTheLayoutPutsThem) {
                                 [&](const engine::TextRunInfo& r) { return r.first == at; });
         ASSERT_NE(run, info.lines[0].runs.end()) << word;
         EXPECT_FALSE(run->rightToLeft) << word;
-        const std::vector<bool> alone = InkColumns(*device, text.Render(word, Style()));
+        const std::vector<bool> alone = text_test::InkColumns(*device, text.Render(word, WrapStyle()));
         ASSERT_LE(run->x + static_cast<int>(alone.size()), static_cast<int>(line.size()));
         EXPECT_TRUE(std::equal(alone.begin(), alone.end(), line.begin() + run->x)) << word;
     }
@@ -115,7 +103,7 @@ TEST(TextBidi, LatinWordAndNumberAreDrawnWhereTheLayoutPutsThem) {
 
 TEST(TextBidi, LinesAlignByTheirParagraphDirection) {
     TextCache& text = TextCache::Instance();
-    TextStyle s = Style(260);
+    TextStyle s = WrapStyle(260);
     s.align = engine::TextAlign::Left;  // the start of each paragraph
     const TextLayoutInfo info =
         text.Inspect("Break every brick before it lands\nاكسر كل الطوب قبل أن يصل إلى الأسفل", s);
@@ -130,8 +118,8 @@ TEST(TextBidi, LinesAlignByTheirParagraphDirection) {
     EXPECT_TRUE(info.lines.back().rightToLeft);
     // A wrapped Arabic paragraph keeps its reading order across lines: the first line holds its start.
     EXPECT_EQ(info.lines[info.lines.size() - rtlLines].first, static_cast<int>(info.plain.find(U'\n')) + 1);
-    EXPECT_TRUE(text.MeasureBlock("اكسر كل الطوب", Style()).rightToLeft);
-    EXPECT_FALSE(text.MeasureBlock("12 Level", Style()).rightToLeft);
+    EXPECT_TRUE(text.MeasureBlock("اكسر كل الطوب", WrapStyle()).rightToLeft);
+    EXPECT_FALSE(text.MeasureBlock("12 Level", WrapStyle()).rightToLeft);
 }
 
 // Positions where libthai's dictionary puts word boundaries.
@@ -162,7 +150,7 @@ std::vector<int> LineStarts(const TextLayoutInfo& info) {
 TEST(TextBreaks, ThaiWrapsBetweenDictionaryWords) {
     TextCache& text = TextCache::Instance();
     const char* thai = "ลากนิ้วบนสนามเพื่อเล็งแล้วปล่อยเพื่อยิงลูกบอลกระเด้งออกจากกำแพงและอิฐ";
-    TextStyle s = Style(0);
+    TextStyle s = WrapStyle(0);
     s.family = "Pridi-Regular";
     const std::set<int> words = ThaiWordBoundaries(text.Inspect(thai, s).plain);
     ASSERT_GE(words.size(), 8u);
@@ -186,7 +174,7 @@ TEST(TextBreaks, JapaneseWrapsBetweenCharactersAndKeepsKinsoku) {
     const std::u32string noEnd = U"（「『【〔";
     std::set<int> breakPoints;
     for (int width = 100; width <= 420; width += 16) {
-        const TextLayoutInfo info = text.Inspect(japanese, Style(width, 28));
+        const TextLayoutInfo info = text.Inspect(japanese, WrapStyle(width, 28));
         EXPECT_GE(info.lines.size(), 2u);
         for (int start : LineStarts(info)) {
             breakPoints.insert(start);
@@ -208,7 +196,7 @@ TEST(TextBreaks, SpacedScriptsBreakAtSpacesAndKoreanKeepsItsWords) {
           "Каждое попадание отнимает у кирпича одно очко",
           "공을 한 번 맞힐 때마다 벽돌의 숫자가 하나씩 줄어듭니다", "كل إصابة تنقص نقطة واحدة من الطوبة"}) {
         for (int width = 90; width <= 330; width += 40) {
-            const TextLayoutInfo info = text.Inspect(s, Style(width, 26));
+            const TextLayoutInfo info = text.Inspect(s, WrapStyle(width, 26));
             for (int start : LineStarts(info)) {
                 const char32_t before = info.plain[static_cast<std::size_t>(start) - 1];
                 EXPECT_TRUE(before == U' ' || before == U'-') << s << " breaks inside a word at " << start;
@@ -221,7 +209,7 @@ TEST(TextRich, ColourTagsWrapAndKeepTheirColours) {
     auto device = engine::CreateOffscreenRenderDevice(400, 400);
     TextCache& text = TextCache::Instance();
     text.SetDevice(device.get());
-    TextStyle s = Style(150, 30);
+    TextStyle s = WrapStyle(150, 30);
     s.richText = true;
     s.color = engine::Color(1, 1, 1);
     // The red stretch spans a line break; the green one follows on the later lines.
@@ -279,7 +267,7 @@ TEST(TextEllipsis, CutBlocksEndWithAnEllipsisAtTheParagraphEnd) {
     for (const Case& c : {Case{"Every hit takes one point off a brick and a brick at zero breaks", 2, false},
                           Case{"كل إصابة تنقص نقطة واحدة من الطوبة وتنكسر الطوبة عند الصفر", 2, true},
                           Case{"Supercalifragilisticexpialidocious", 1, false}}) {
-        TextStyle s = Style(200, 28);
+        TextStyle s = WrapStyle(200, 28);
         s.maxLines = c.maxLines;
         const TextLayoutInfo info = text.Inspect(c.text, s);
         ASSERT_EQ(info.lines.size(), static_cast<std::size_t>(c.maxLines)) << c.text;
@@ -291,7 +279,7 @@ TEST(TextEllipsis, CutBlocksEndWithAnEllipsisAtTheParagraphEnd) {
         EXPECT_TRUE(text.MeasureBlock(c.text, s).ellipsised);
     }
     // A text that fits keeps every line and no "…".
-    TextStyle s = Style(200, 28);
+    TextStyle s = WrapStyle(200, 28);
     s.maxLines = 3;
     EXPECT_FALSE(text.MeasureBlock("Short text", s).ellipsised);
 }

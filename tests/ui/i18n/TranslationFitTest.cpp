@@ -31,7 +31,7 @@ namespace {
 
 using text_boxes::Box;
 
-bool IsThai(char32_t c) {
+bool IsThaiChar(char32_t c) {
     return c >= 0x0E01 && c <= 0x0E4E && c != 0x0E2F && c != 0x0E3F && c != 0x0E46;
 }
 
@@ -58,10 +58,10 @@ bool IsIdeographic(char32_t c) {
 // Where libthai's dictionary ends the words of the Thai run around `at`, as indices of `text`.
 std::set<std::size_t> ThaiWordEnds(ThBrk* breaker, const std::u32string& text, std::size_t at) {
     std::size_t first = at, last = at;
-    while (first > 0 && IsThai(text[first - 1])) {
+    while (first > 0 && IsThaiChar(text[first - 1])) {
         --first;
     }
-    while (last < text.size() && IsThai(text[last])) {
+    while (last < text.size() && IsThaiChar(text[last])) {
         ++last;
     }
     std::vector<thwchar_t> run(text.begin() + static_cast<std::ptrdiff_t>(first),
@@ -95,7 +95,7 @@ std::string BreakProblem(LANGUAGE_TYPE language, const std::u32string& text, std
             return {};  // between ideographs and kana lines may break anywhere
         }
     }
-    if (language == LANGUAGE_TYPE::TH && IsThai(before) && IsThai(after)) {
+    if (language == LANGUAGE_TYPE::TH && IsThaiChar(before) && IsThaiChar(after)) {
         return thai && ThaiWordEnds(thai, text, start).contains(start) ? "" : "breaks inside a Thai word";
     }
     if (IsWordCharacter(before) && IsWordCharacter(after)) {

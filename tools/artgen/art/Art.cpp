@@ -76,4 +76,12 @@ int WriteAll(const std::filesystem::path& dir) {
     return failed;
 }
 
+void AddSvgPicture(Pictures& out, const char* path, double w, double h, std::function<void(Svg&)> draw) {
+    out.push_back({path, [=] {
+                       Svg svg(w, h);
+                       draw(svg);
+                       return svg.Text();
+                   }});
+}
+
 }  // namespace art

@@ -18,6 +18,9 @@ struct Picture {
 };
 using Pictures = std::vector<Picture>;
 
+// Adds a picture of `w` x `h` that `draw` paints when the picture is written.
+void AddSvgPicture(Pictures& out, const char* path, double w, double h, std::function<void(Svg&)> draw);
+
 void AddBricks(Pictures& out);
 void AddItems(Pictures& out);
 void AddBalls(Pictures& out);

@@ -11,14 +11,6 @@ namespace {
 
 namespace F = ArtPaths::Field;
 
-void Add(Pictures& out, const char* path, double w, double h, std::function<void(Svg&)> draw) {
-    out.push_back({path, [=] {
-                       Svg svg(w, h);
-                       draw(svg);
-                       return svg.Text();
-                   }});
-}
-
 void SoftDot(Svg& svg, Pt c, double r, Rgb colour, Rgb core) {
     svg.Circle(c, r, Style::Fill(svg.Radial(c, r, {{0, core}, {0.35, colour}, {1, colour, 0}})));
 }
@@ -241,71 +233,71 @@ void Random90Fan(Svg& svg) {
 }  // namespace
 
 void AddField(Pictures& out) {
-    Add(out, F::kBackground, 715, 860, FieldBackground);
-    Add(out, F::kWallSide, 24, 256, [](Svg& s) { Wall(s, true); });
-    Add(out, F::kWallTop, 256, 24, [](Svg& s) { Wall(s, false); });
-    Add(out, F::kWallFlash, 24, 256, [](Svg& s) { s.Rect(0, 0, 24, 256, Style::Fill(palette::kWhite)); });
-    Add(out, F::kFloor, 256, 24, Floor);
-    Add(out, F::kLaunchMarker, 64, 32, LaunchMarker);
-    Add(out, F::kAimDot, 16, 16, [](Svg& s) { SoftDot(s, {8, 8}, 8, palette::kWhite, palette::kWhite); });
-    Add(out, F::kAimDotGolden, 16, 16, [](Svg& s) {
+    AddSvgPicture(out, F::kBackground, 715, 860, FieldBackground);
+    AddSvgPicture(out, F::kWallSide, 24, 256, [](Svg& s) { Wall(s, true); });
+    AddSvgPicture(out, F::kWallTop, 256, 24, [](Svg& s) { Wall(s, false); });
+    AddSvgPicture(out, F::kWallFlash, 24, 256, [](Svg& s) { s.Rect(0, 0, 24, 256, Style::Fill(palette::kWhite)); });
+    AddSvgPicture(out, F::kFloor, 256, 24, Floor);
+    AddSvgPicture(out, F::kLaunchMarker, 64, 32, LaunchMarker);
+    AddSvgPicture(out, F::kAimDot, 16, 16, [](Svg& s) { SoftDot(s, {8, 8}, 8, palette::kWhite, palette::kWhite); });
+    AddSvgPicture(out, F::kAimDotGolden, 16, 16, [](Svg& s) {
         SoftDot(s, {8, 8}, 8, palette::kStar, palette::kWhite);
     });
-    Add(out, F::kAimArrow, 32, 32, AimArrow);
-    Add(out, F::kBounceMarker, 32, 32, [](Svg& s) {
+    AddSvgPicture(out, F::kAimArrow, 32, 32, AimArrow);
+    AddSvgPicture(out, F::kBounceMarker, 32, 32, [](Svg& s) {
         s.Circle({16, 16}, 12, Style::Stroke(palette::kWhite, 2.5, 0.9));
         s.Circle({16, 16}, 15, Style::Stroke(palette::kWhite, 1, 0.35));
         s.Circle({16, 16}, 3, Style::Fill(palette::kWhite));
     });
-    Add(out, F::kGuardBrick, 715, 40, GuardBrick);
-    Add(out, F::kEndAlert, 63, 63, EndAlert);
-    Add(out, F::kEndAlertArea, 715, 80, EndAlertArea);
-    Add(out, F::kShardSquare, 16, 16, [](Svg& s) {
+    AddSvgPicture(out, F::kGuardBrick, 715, 40, GuardBrick);
+    AddSvgPicture(out, F::kEndAlert, 63, 63, EndAlert);
+    AddSvgPicture(out, F::kEndAlertArea, 715, 80, EndAlertArea);
+    AddSvgPicture(out, F::kShardSquare, 16, 16, [](Svg& s) {
         s.Rect(1, 1, 14, 14, Style::Fill(palette::kWhite), 3);
         s.Rect(1, 10, 14, 5, Style::Fill(palette::kInk, 0.18), 2);
     });
-    Add(out, F::kShardTriangle, 16, 16, [](Svg& s) {
+    AddSvgPicture(out, F::kShardTriangle, 16, 16, [](Svg& s) {
         s.Polygon({{8, 1}, {15, 14.5}, {1, 14.5}},
                   Style::Fill(palette::kWhite).WithStroke(palette::kWhite, 1));
         s.Polygon({{8, 10}, {15, 14.5}, {1, 14.5}}, Style::Fill(palette::kInk, 0.18));
     });
-    Add(out, F::kBoom, 192, 192, Boom);
-    Add(out, F::kBlastBeam, 128, 32, [](Svg& s) { BeamStrip(s, 128, 32, palette::kStar); });
-    Add(out, F::kLaserBeam, 128, 32, [](Svg& s) { BeamStrip(s, 128, 32, palette::kLaser); });
-    Add(out, F::kMissile, 24, 48, Missile);
-    Add(out, F::kMissileTarget, 63, 63, MissileTarget);
-    Add(out, F::kLightningBolt, 32, 128, LightningBolt);
-    Add(out, F::kGem, 32, 32, [](Svg& s) {
+    AddSvgPicture(out, F::kBoom, 192, 192, Boom);
+    AddSvgPicture(out, F::kBlastBeam, 128, 32, [](Svg& s) { BeamStrip(s, 128, 32, palette::kStar); });
+    AddSvgPicture(out, F::kLaserBeam, 128, 32, [](Svg& s) { BeamStrip(s, 128, 32, palette::kLaser); });
+    AddSvgPicture(out, F::kMissile, 24, 48, Missile);
+    AddSvgPicture(out, F::kMissileTarget, 63, 63, MissileTarget);
+    AddSvgPicture(out, F::kLightningBolt, 32, 128, LightningBolt);
+    AddSvgPicture(out, F::kGem, 32, 32, [](Svg& s) {
         s.PushTranslate(0, 1, 32.0 / 48.0);
         DrawGem(s);
         s.Pop();
     });
-    Add(out, F::kSplashPoint, 32, 32, SplashPoint);
-    Add(out, F::kAddBallDrop, 96, 48, AddBallDrop);
-    Add(out, F::kParticle, 16, 16, [](Svg& s) {
+    AddSvgPicture(out, F::kSplashPoint, 32, 32, SplashPoint);
+    AddSvgPicture(out, F::kAddBallDrop, 96, 48, AddBallDrop);
+    AddSvgPicture(out, F::kParticle, 16, 16, [](Svg& s) {
         s.Circle({8, 8}, 8,
                  Style::Fill(s.Radial({8, 8}, 8, {{0, palette::kWhite}, {1, palette::kWhite, 0}})));
     });
-    Add(out, F::kBombArrowH, 63, 63, [](Svg& s) { DrawBombArrows(s, false); });
-    Add(out, F::kBombArrowV, 63, 63, [](Svg& s) { DrawBombArrows(s, true); });
-    Add(out, F::kSawTeeth, 63, 63, DrawSawTeeth);
-    Add(out, F::kLaserGlow, 63, 63, LaserGlow);
-    Add(out, F::kKey, 32, 32, [](Svg& s) {
+    AddSvgPicture(out, F::kBombArrowH, 63, 63, [](Svg& s) { DrawBombArrows(s, false); });
+    AddSvgPicture(out, F::kBombArrowV, 63, 63, [](Svg& s) { DrawBombArrows(s, true); });
+    AddSvgPicture(out, F::kSawTeeth, 63, 63, DrawSawTeeth);
+    AddSvgPicture(out, F::kLaserGlow, 63, 63, LaserGlow);
+    AddSvgPicture(out, F::kKey, 32, 32, [](Svg& s) {
         s.PushTranslate(2, 2, 28.0 / 24.0);
         DrawKeySymbol(s);
         s.Pop();
     });
-    Add(out, F::kUnlockBurst, 63, 63, UnlockBurst);
-    Add(out, F::kOpenCloseClosed, 63, 63, OpenCloseClosed);
-    Add(out, F::kOpenCloseOpen, 63, 63, OpenCloseOpen);
-    Add(out, F::kAddBallRing, 63, 63, AddBallRing);
-    Add(out, F::kRandom90Fan, 63, 63, Random90Fan);
-    Add(out, F::kRandom360Cannon, 63, 63, [](Svg& s) { DrawBuff(s, 7); });
-    Add(out, F::kLaserCircle, 63, 63, [](Svg& s) { DrawBuff(s, 8); });
-    Add(out, F::kLaserCirclePulse, 63, 63, LaserCirclePulse);
-    Add(out, F::kSplashEnergy, 63, 63, [](Svg& s) { DrawBuff(s, 10); });
-    Add(out, F::kSplashBallItem, 63, 63, [](Svg& s) { DrawBuff(s, 24); });
-    Add(out, F::kBallSplash, 28, 28, BallSplash);
+    AddSvgPicture(out, F::kUnlockBurst, 63, 63, UnlockBurst);
+    AddSvgPicture(out, F::kOpenCloseClosed, 63, 63, OpenCloseClosed);
+    AddSvgPicture(out, F::kOpenCloseOpen, 63, 63, OpenCloseOpen);
+    AddSvgPicture(out, F::kAddBallRing, 63, 63, AddBallRing);
+    AddSvgPicture(out, F::kRandom90Fan, 63, 63, Random90Fan);
+    AddSvgPicture(out, F::kRandom360Cannon, 63, 63, [](Svg& s) { DrawBuff(s, 7); });
+    AddSvgPicture(out, F::kLaserCircle, 63, 63, [](Svg& s) { DrawBuff(s, 8); });
+    AddSvgPicture(out, F::kLaserCirclePulse, 63, 63, LaserCirclePulse);
+    AddSvgPicture(out, F::kSplashEnergy, 63, 63, [](Svg& s) { DrawBuff(s, 10); });
+    AddSvgPicture(out, F::kSplashBallItem, 63, 63, [](Svg& s) { DrawBuff(s, 24); });
+    AddSvgPicture(out, F::kBallSplash, 28, 28, BallSplash);
 }
 
 }  // namespace art

@@ -13,14 +13,6 @@ constexpr Rgb kIcon = Rgb::Hex(0xE8EBFF);
 constexpr Rgb kIconDim = Rgb::Hex(0x8C93C8);
 constexpr Rgb kRibbon = Rgb::Hex(0x6A5AE0);
 
-void Add(Pictures& out, const char* path, double w, double h, std::function<void(Svg&)> draw) {
-    out.push_back({path, [=] {
-                       Svg svg(w, h);
-                       draw(svg);
-                       return svg.Text();
-                   }});
-}
-
 // Icons are drawn in a 64 box with a soft dark outline, so they read on any button.
 Style IconStroke(double width, Rgb colour = kIcon) {
     return Style::Stroke(colour, width);
@@ -262,119 +254,119 @@ void Toggle(Svg& svg, bool on) {
 }  // namespace
 
 void AddInterface(Pictures& out) {
-    Add(out, U::kPopupPanel, 640, 760, [](Svg& s) { Panel(s, 640, 760); });
-    Add(out, U::kPopupPanelSmall, 600, 420, [](Svg& s) { Panel(s, 600, 420); });
-    Add(out, U::kRibbon, 520, 96, Ribbon);
-    Add(out, U::kButtonPrimary, 280, 96, PrimaryButton);
-    Add(out, U::kButtonSecondary, 280, 96, SecondaryButton);
-    Add(out, U::kButtonRound, 96, 96, RoundButton);
-    Add(out, U::kIconPause, 64, 64, [](Svg& s) {
+    AddSvgPicture(out, U::kPopupPanel, 640, 760, [](Svg& s) { Panel(s, 640, 760); });
+    AddSvgPicture(out, U::kPopupPanelSmall, 600, 420, [](Svg& s) { Panel(s, 600, 420); });
+    AddSvgPicture(out, U::kRibbon, 520, 96, Ribbon);
+    AddSvgPicture(out, U::kButtonPrimary, 280, 96, PrimaryButton);
+    AddSvgPicture(out, U::kButtonSecondary, 280, 96, SecondaryButton);
+    AddSvgPicture(out, U::kButtonRound, 96, 96, RoundButton);
+    AddSvgPicture(out, U::kIconPause, 64, 64, [](Svg& s) {
         for (double x : {18.0, 38.0}) {
             s.Rect(x, 12, 10, 40, Style::Fill(kIcon).WithStroke(palette::kInk, 3, 0.45), 4);
         }
     });
-    Add(out, U::kIconShop, 64, 64, ShopIcon);
-    Add(out, U::kIconBack, 64, 64, [](Svg& s) { Outlined(s, "M38 12L18 32L38 52", 7); });
-    Add(out, U::kCloseX, 64, 64, [](Svg& s) {
+    AddSvgPicture(out, U::kIconShop, 64, 64, ShopIcon);
+    AddSvgPicture(out, U::kIconBack, 64, 64, [](Svg& s) { Outlined(s, "M38 12L18 32L38 52", 7); });
+    AddSvgPicture(out, U::kCloseX, 64, 64, [](Svg& s) {
         s.Circle({32, 32}, 28, Style::Fill(palette::kDanger).WithStroke(palette::kInk, 3, 0.4));
         s.Circle({32, 32}, 26, Style::Stroke(palette::kWhite, 2, 0.35));
         s.Path("M22 22L42 42M42 22L22 42", Style::Stroke(palette::kWhite, 6));
     });
-    Add(out, U::kStarFull, 64, 64, [](Svg& s) { DrawStar(s, {32, 32}, 29, true); });
-    Add(out, U::kStarEmpty, 64, 64, [](Svg& s) { DrawStar(s, {32, 32}, 29, false); });
-    Add(out, U::kGaugeBar, 300, 28, [](Svg& s) {
+    AddSvgPicture(out, U::kStarFull, 64, 64, [](Svg& s) { DrawStar(s, {32, 32}, 29, true); });
+    AddSvgPicture(out, U::kStarEmpty, 64, 64, [](Svg& s) { DrawStar(s, {32, 32}, 29, false); });
+    AddSvgPicture(out, U::kGaugeBar, 300, 28, [](Svg& s) {
         s.Rect(1, 1, 298, 26, Style::Fill(palette::kInk, 0.85), 13);
         s.Rect(1, 1, 298, 26, Style::Stroke(palette::kPanelBorder, 2), 13);
     });
-    Add(out, U::kGaugeFill, 265, 20, [](Svg& s) {
+    AddSvgPicture(out, U::kGaugeFill, 265, 20, [](Svg& s) {
         s.Rect(0, 0, 265, 20,
                Style::Fill(s.Vertical(0, 20, palette::kSplash.Lighter(0.4), palette::kSplash.Darker(0.3))),
                10);
         s.Rect(6, 3, 253, 4, Style::Fill(palette::kWhite, 0.45), 2);
     });
-    Add(out, U::kLock, 48, 56, [](Svg& s) {
+    AddSvgPicture(out, U::kLock, 48, 56, [](Svg& s) {
         s.PushTranslate(0, 4, 2.0);
         DrawPadlock(s, Rgb::Hex(0xFFC93C));
         s.Pop();
     });
-    Add(out, U::kGemCounter, 220, 64, [](Svg& s) {
+    AddSvgPicture(out, U::kGemCounter, 220, 64, [](Svg& s) {
         s.Rect(24, 10, 192, 46, Style::Fill(palette::kInk, 0.8), 23);
         s.Rect(24, 10, 192, 46, Style::Stroke(palette::kPanelBorder, 3), 23);
         s.PushTranslate(0, 4, 56.0 / 48.0);
         DrawGem(s);
         s.Pop();
     });
-    Add(out, U::kCheckmark, 48, 48, [](Svg& s) {
+    AddSvgPicture(out, U::kCheckmark, 48, 48, [](Svg& s) {
         s.Path("M9 25L19 35L39 13", Style::Stroke(palette::kInk, 10, 0.45));
         s.Path("M9 25L19 35L39 13", Style::Stroke(palette::kPositive, 6.5));
     });
-    Add(out, U::kToggleOn, 96, 52, [](Svg& s) { Toggle(s, true); });
-    Add(out, U::kToggleOff, 96, 52, [](Svg& s) { Toggle(s, false); });
-    Add(out, U::kTutorialHand, 80, 112, Hand);
-    Add(out, U::kTopBar, 750, 150, [](Svg& s) {
+    AddSvgPicture(out, U::kToggleOn, 96, 52, [](Svg& s) { Toggle(s, true); });
+    AddSvgPicture(out, U::kToggleOff, 96, 52, [](Svg& s) { Toggle(s, false); });
+    AddSvgPicture(out, U::kTutorialHand, 80, 112, Hand);
+    AddSvgPicture(out, U::kTopBar, 750, 150, [](Svg& s) {
         s.Rect(0, 0, 750, 150,
                Style::Fill(s.Vertical(0, 150, palette::kFieldTop.Darker(0.3), palette::kFieldTop)));
         s.Rect(0, 146, 750, 4, Style::Fill(palette::kWallEdge));
     });
-    Add(out, U::kBottomBar, 750, 190, [](Svg& s) {
+    AddSvgPicture(out, U::kBottomBar, 750, 190, [](Svg& s) {
         s.Rect(0, 0, 750, 190,
                Style::Fill(s.Vertical(0, 190, palette::kFieldBottom, palette::kFieldTop.Darker(0.3))));
         s.Rect(0, 0, 750, 4, Style::Fill(palette::kWallEdge));
     });
-    Add(out, U::kIconSoundOn, 64, 64, [](Svg& s) { Speaker(s, true); });
-    Add(out, U::kIconSoundOff, 64, 64, [](Svg& s) { Speaker(s, false); });
-    Add(out, U::kIconVibrationOn, 64, 64, [](Svg& s) { Vibration(s, true); });
-    Add(out, U::kIconVibrationOff, 64, 64, [](Svg& s) { Vibration(s, false); });
-    Add(out, U::kIconAd, 64, 64, AdIcon);
-    Add(out, U::kNoAd, 64, 64, [](Svg& s) {
+    AddSvgPicture(out, U::kIconSoundOn, 64, 64, [](Svg& s) { Speaker(s, true); });
+    AddSvgPicture(out, U::kIconSoundOff, 64, 64, [](Svg& s) { Speaker(s, false); });
+    AddSvgPicture(out, U::kIconVibrationOn, 64, 64, [](Svg& s) { Vibration(s, true); });
+    AddSvgPicture(out, U::kIconVibrationOff, 64, 64, [](Svg& s) { Vibration(s, false); });
+    AddSvgPicture(out, U::kIconAd, 64, 64, AdIcon);
+    AddSvgPicture(out, U::kNoAd, 64, 64, [](Svg& s) {
         AdIcon(s);
         s.Circle({32, 32}, 27, Style::Stroke(palette::kDanger, 5));
         s.Line({13, 13}, {51, 51}, Style::Stroke(palette::kDanger, 5));
     });
-    Add(out, U::kIconInfinity, 64, 32, [](Svg& s) {
+    AddSvgPicture(out, U::kIconInfinity, 64, 32, [](Svg& s) {
         Outlined(s, "M32 16C26 6 10 6 10 16C10 26 26 26 32 16C38 6 54 6 54 16C54 26 38 26 32 16Z", 4.5);
     });
-    Add(out, U::kIconPlus, 48, 48, [](Svg& s) {
+    AddSvgPicture(out, U::kIconPlus, 48, 48, [](Svg& s) {
         s.Circle({24, 24}, 21,
                  Style::Fill(palette::kPositive.Darker(0.25)).WithStroke(palette::kInk, 2.5, 0.45));
         s.Path("M24 13L24 35M13 24L35 24", Style::Stroke(palette::kWhite, 6));
     });
-    Add(out, U::kIconRetrieve, 64, 64, Retrieve);
-    Add(out, U::kIconUndo, 64, 64, Undo);
-    Add(out, U::kIconSplash, 64, 64, [](Svg& s) {
+    AddSvgPicture(out, U::kIconRetrieve, 64, 64, Retrieve);
+    AddSvgPicture(out, U::kIconUndo, 64, 64, Undo);
+    AddSvgPicture(out, U::kIconSplash, 64, 64, [](Svg& s) {
         s.Circle({32, 32}, 26, Style::Fill(palette::kSplash.Darker(0.55)).WithStroke(palette::kSplash, 4));
         s.PushTranslate(12, 12, 40.0 / 24.0);
         DrawBolt(s, palette::kWhite);
         s.Pop();
     });
-    Add(out, U::kIconShare, 64, 64, Share);
-    Add(out, U::kIconReview, 64, 64, [](Svg& s) {
+    AddSvgPicture(out, U::kIconShare, 64, 64, Share);
+    AddSvgPicture(out, U::kIconReview, 64, 64, [](Svg& s) {
         s.Path("M8 12L56 12L56 44L30 44L18 56L18 44L8 44Z",
                Style::Fill(kIcon).WithStroke(palette::kInk, 3, 0.45));
         DrawStar(s, {32, 28}, 12, true);
     });
-    Add(out, U::kIconRank, 64, 64, Trophy);
-    Add(out, U::kIconLanguage, 64, 64, Globe);
-    Add(out, U::kIconPrivacy, 64, 64, Shield);
-    Add(out, U::kIconBackground, 64, 64, PictureIcon);
-    Add(out, U::kIconLevels, 64, 64, LevelsIcon);
-    Add(out, U::kLevelPadOpen, 120, 120, [](Svg& s) { LevelPad(s, 1); });
-    Add(out, U::kLevelPadComplete, 120, 120, [](Svg& s) { LevelPad(s, 2); });
-    Add(out, U::kLevelPadClose, 120, 120, [](Svg& s) { LevelPad(s, 0); });
-    Add(out, U::kSelectedMarker, 140, 140, [](Svg& s) {
+    AddSvgPicture(out, U::kIconRank, 64, 64, Trophy);
+    AddSvgPicture(out, U::kIconLanguage, 64, 64, Globe);
+    AddSvgPicture(out, U::kIconPrivacy, 64, 64, Shield);
+    AddSvgPicture(out, U::kIconBackground, 64, 64, PictureIcon);
+    AddSvgPicture(out, U::kIconLevels, 64, 64, LevelsIcon);
+    AddSvgPicture(out, U::kLevelPadOpen, 120, 120, [](Svg& s) { LevelPad(s, 1); });
+    AddSvgPicture(out, U::kLevelPadComplete, 120, 120, [](Svg& s) { LevelPad(s, 2); });
+    AddSvgPicture(out, U::kLevelPadClose, 120, 120, [](Svg& s) { LevelPad(s, 0); });
+    AddSvgPicture(out, U::kSelectedMarker, 140, 140, [](Svg& s) {
         s.Rect(4, 4, 132, 132, Style::Stroke(palette::kStar, 8, 0.3), 26);
         s.Rect(4, 4, 132, 132, Style::Stroke(palette::kStar, 4), 26);
         s.Circle({118, 22}, 16, Style::Fill(palette::kPositive).WithStroke(palette::kInk, 2, 0.4));
         s.Path("M110 22L116 28L127 16", Style::Stroke(palette::kWhite, 4));
     });
-    Add(out, U::kAlertDot, 24, 24, [](Svg& s) {
+    AddSvgPicture(out, U::kAlertDot, 24, 24, [](Svg& s) {
         s.Circle({12, 12}, 10, Style::Fill(palette::kDanger).WithStroke(palette::kWhite, 2.5));
     });
-    Add(out, U::kRewardBurst, 320, 320, RewardBurst);
-    Add(out, U::kBannerStart, 600, 200, [](Svg& s) { Banner(s, false); });
-    Add(out, U::kBannerHard, 600, 200, [](Svg& s) { Banner(s, true); });
+    AddSvgPicture(out, U::kRewardBurst, 320, 320, RewardBurst);
+    AddSvgPicture(out, U::kBannerStart, 600, 200, [](Svg& s) { Banner(s, false); });
+    AddSvgPicture(out, U::kBannerHard, 600, 200, [](Svg& s) { Banner(s, true); });
     for (int i = 0; i < 4; ++i) {
-        Add(out, U::kExclamation[static_cast<std::size_t>(i)], 320, 240, [i](Svg& s) { Exclamation(s, i); });
+        AddSvgPicture(out, U::kExclamation[static_cast<std::size_t>(i)], 320, 240, [i](Svg& s) { Exclamation(s, i); });
     }
 }
 

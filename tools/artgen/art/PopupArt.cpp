@@ -7,14 +7,6 @@ namespace {
 
 namespace P = ArtPaths::Popup;
 
-void Add(Pictures& out, const char* path, double w, double h, std::function<void(Svg&)> draw) {
-    out.push_back({path, [=] {
-                       Svg svg(w, h);
-                       draw(svg);
-                       return svg.Text();
-                   }});
-}
-
 void CountdownTrack(Svg& svg) {
     svg.Circle({120, 120}, 116,
                Style::Fill(svg.Radial(
@@ -76,13 +68,13 @@ void FocusRing(Svg& svg) {
 }  // namespace
 
 void AddPopups(Pictures& out) {
-    Add(out, P::kCountdownTrack, 240, 240, CountdownTrack);
-    Add(out, P::kCountdownRing, 240, 240, CountdownRing);
-    Add(out, P::kTile, 300, 170, Tile);
-    Add(out, P::kButtonAd, 280, 96, AdButton);
-    Add(out, P::kIconHelp, 64, 64, HelpIcon);
-    Add(out, P::kFocusCover, 128, 128, FocusCover);
-    Add(out, P::kFocusRing, 200, 200, FocusRing);
+    AddSvgPicture(out, P::kCountdownTrack, 240, 240, CountdownTrack);
+    AddSvgPicture(out, P::kCountdownRing, 240, 240, CountdownRing);
+    AddSvgPicture(out, P::kTile, 300, 170, Tile);
+    AddSvgPicture(out, P::kButtonAd, 280, 96, AdButton);
+    AddSvgPicture(out, P::kIconHelp, 64, 64, HelpIcon);
+    AddSvgPicture(out, P::kFocusCover, 128, 128, FocusCover);
+    AddSvgPicture(out, P::kFocusRing, 200, 200, FocusRing);
 }
 
 }  // namespace art
