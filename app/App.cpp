@@ -13,6 +13,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/FolderLock.h"
+#include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
@@ -35,17 +36,24 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plinkora {
 namespace {
 
 constexpr const char* kBootScene = "SceneIntro";
+// Every complete asset folder holds the level table.
+constexpr const char* kAssetProbe = "Table/level.json";
+#ifndef PLINKORA_INSTALLED_ASSETS
+#define PLINKORA_INSTALLED_ASSETS "../share/plinkora"
+#endif
 
 bool ParseWindow(const std::string& text, int& w, int& h) {
     unsigned a = 0, b = 0;
@@ -97,9 +105,28 @@ void ShowSaveFailedNotice() {
 
 }  // namespace
 
-void IdentifyApplication() {
+bool IdentifyApplication() {
     engine::Application::Set({.title = "Plinkora", .folderName = "plinkora"});
     PhysicsTable::Register();
+    // The data is found from the program's folder: installed (bin/ beside share/plinkora), then
+    // the build tree (generated assets before the source assets it links to), then the folders
+    // the player names in PLINKORA_ASSETS (colon-separated, like PATH).
+    std::vector<engine::Resources::Layout> layouts = {{PLINKORA_INSTALLED_ASSETS},
+                                                      {"assets", "source-assets"}};
+    if (const char* named = std::getenv("PLINKORA_ASSETS"); named && *named) {
+        engine::Resources::Layout folders;
+        std::string_view rest(named);
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            if (const std::string_view part = rest.substr(0, colon); !part.empty()) {
+                std::error_code ec;
+                folders.push_back(std::filesystem::absolute(std::filesystem::path(part), ec));
+            }
+            rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        }
+        layouts.push_back(std::move(folders));
+    }
+    return engine::Resources::Locate(layouts, kAssetProbe);
 }
 
 int RunGame(const AppOptions& options) {
@@ -238,7 +265,7 @@ int RunGame(const AppOptions& options) {
 }
 
 int RunApp(int argc, char** argv) {
-    IdentifyApplication();
+    const bool assetsFound = IdentifyApplication();
     CLI::App app{"Plinkora: drag to aim, let go, break every brick before it reaches the bottom."};
     app.set_version_flag("--version", "plinkora 0.1");
     AppOptions o;
@@ -274,8 +301,8 @@ int RunApp(int argc, char** argv) {
     CLI::App* sim = AddSimCommand(app, simOptions);
     CLI::App* levels = app.add_subcommand("levels", "Level maps: `levels validate [DIR]`");
     CLI::App* validate = levels->add_subcommand("validate", "Check every map and the brick tables");
-    std::string levelsDir = PLINKORA_SOURCE_ASSETS;
-    validate->add_option("DIR", levelsDir, "Asset folder holding Table/ (default: the shipped assets)");
+    std::string levelsDir;
+    validate->add_option("DIR", levelsDir, "Asset folder holding Table/ (default: the installed assets)");
     levels->require_subcommand(1);
 
     // One line for a bad command line, not the line and a pointer to --help.
@@ -287,10 +314,23 @@ int RunApp(int argc, char** argv) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    if (!assetsFound && !(validate->parsed() && !levelsDir.empty())) {
+        std::string tried;
+        for (const auto& folder : engine::Resources::Tried()) {
+            tried += (tried.empty() ? "" : ", ") + folder.string();
+        }
+        std::fprintf(stderr, "plinkora: no game data (%s) found in %s; reinstall or set PLINKORA_ASSETS\n",
+                     kAssetProbe, tried.c_str());
+        return 1;
+    }
     if (sim->parsed()) {
         return RunSim(simOptions);
     }
     if (validate->parsed()) {
+        if (levelsDir.empty()) {
+            // The folder that holds the level table, wherever the data was found.
+            levelsDir = engine::Resources::Resolve(kAssetProbe)->parent_path().parent_path().string();
+        }
         std::error_code ec;
         if (!std::filesystem::is_directory(levelsDir, ec)) {
             std::fprintf(

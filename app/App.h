@@ -30,9 +30,10 @@ struct AppOptions {
     std::string devPopup;  // dev: open this in-game popup once the round waits for a shot
 };
 
-// Tells the engine whose it is: the title, the data folder's name and the physics table. Every
-// entry point calls it first; calling it again changes nothing.
-void IdentifyApplication();
+// Tells the engine whose it is: the title, the data folder's name, the physics table and where the
+// assets are. Every entry point calls it first; calling it again changes nothing. False when no
+// asset folder was found (the roots stay as they were; Resources::Tried() names the folders).
+bool IdentifyApplication();
 
 // Parses the command line and runs the game or a subcommand; returns the process exit code.
 int RunApp(int argc, char** argv);

@@ -9,14 +9,26 @@
 namespace engine {
 
 // The application's read-only assets, by the game's resource paths ("Table/brick", "Sounds/boom").
-// A path is looked up under each root in turn (the build's generated assets first, then the
-// source assets), with and without a file extension.
+// A path is looked up under each root in turn (e.g. generated assets before hand-written ones),
+// with and without a file extension.
 class Resources {
 public:
     static void SetRoots(std::vector<std::filesystem::path> roots);
     static const std::vector<std::filesystem::path>& Roots();
-    // The default roots of this build (generated assets, then source assets).
+    // Back to the default roots: the ones Locate found, else the ones SetDefaultRoots gave.
     static void UseDefaultRoots();
+    static void SetDefaultRoots(std::vector<std::filesystem::path> roots);
+
+    // One place the assets may be: folders used together, most specific first. A relative folder
+    // is taken from the executable's folder, so an installed or copied program finds its data.
+    using Layout = std::vector<std::filesystem::path>;
+    // Takes the first layout in which `probe` resolves: its existing folders become the roots and
+    // the defaults. Without one the roots stay as they were and false comes back; Tried() then
+    // names every folder looked at.
+    static bool Locate(const std::vector<Layout>& layouts, std::string_view probe);
+    static const std::vector<std::filesystem::path>& Tried();
+    // The running program's folder (empty when the platform cannot tell).
+    static std::filesystem::path ExecutableFolder();
 
     // Text of "path", else "path.json", else "path.txt".
     static std::optional<std::string> LoadText(std::string_view path);

@@ -5,6 +5,8 @@
 //   plinkora_artgen --sheet OUT.png DIR [--scale S] [--only PREFIX] [--columns N]
 //       a contact sheet of every SVG under DIR, rasterised with SDL_image: each picture fitted to
 //       a 96-pixel box, or at S times its own size with --scale; grouped by folder, labelled.
+//   plinkora_artgen --icon OUT.svg [OUT.png SIZE]...
+//       the application's icon as SVG, and rasterised to each square PNG size given
 #include "tools/artgen/art/Art.h"
 
 #include <SDL.h>
@@ -210,12 +212,49 @@ int Sheet(const fs::path& out, const fs::path& dir, double scale, const std::str
     return failed == 0 ? 0 : 1;
 }
 
+int Icon(const std::vector<std::string>& args) {
+    if (args.size() % 2 == 0) {  // the SVG, then PNG and size pairs
+        return 2;
+    }
+    const std::string text = art::AppIcon();
+    {
+        std::ofstream out(args[0], std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", args[0].c_str());
+            return 1;
+        }
+    }
+    for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
+        const int size = std::atoi(args[i + 1].c_str());
+        if (size < 16 || size > 1024) {
+            std::fprintf(stderr, "artgen: icon size %s is not in 16..1024\n", args[i + 1].c_str());
+            return 2;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        SDL_Surface* png = IMG_LoadSizedSVG_RW(rw, size, size);
+        SDL_RWclose(rw);
+        if (!png) {
+            std::fprintf(stderr, "artgen: icon: %s\n", IMG_GetError());
+            return 1;
+        }
+        const int saved = IMG_SavePNG(png, args[i].c_str());
+        SDL_FreeSurface(png);
+        if (saved != 0) {
+            std::fprintf(stderr, "artgen: cannot write %s: %s\n", args[i].c_str(), IMG_GetError());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: plinkora_artgen OUTPUT_DIR\n"
                  "       plinkora_artgen --list\n"
                  "       plinkora_artgen --preview OUT.svg\n"
-                 "       plinkora_artgen --sheet OUT.png DIR [--scale S] [--only PREFIX] [--columns N]\n");
+                 "       plinkora_artgen --sheet OUT.png DIR [--scale S] [--only PREFIX] [--columns N]\n"
+                 "       plinkora_artgen --icon OUT.svg [OUT.png SIZE]...\n");
     return 2;
 }
 
@@ -238,6 +277,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         return 0;
+    }
+    if (!args.empty() && args[0] == "--icon") {
+        const int code = args.size() >= 2 ? Icon({args.begin() + 1, args.end()}) : 2;
+        return code == 2 ? Usage() : code;
     }
     if (!args.empty() && args[0] == "--sheet") {
         if (args.size() < 3) {

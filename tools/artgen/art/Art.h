@@ -21,5 +21,7 @@ int WriteAll(const std::filesystem::path& dir);
 // A sample field built from the pictures (bricks of the three sets with numbers, marks, items,
 // balls, the aim guide), for reviewing them together; not a game picture.
 std::string PreviewScene();
+// The application's icon for desktop menus, 256 x 256; not a game picture.
+std::string AppIcon();
 
 }  // namespace art
