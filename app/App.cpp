@@ -209,6 +209,7 @@ int RunApp(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_option("--input", o.inputFile, "Headless: play the screens from this JSON list of steps");
     app.add_flag("--ui-trace", o.uiTrace, "With --input: scenes, round states and popups as JSON lines");
+    app.add_flag("--ads-view", o.adsView, "Headless: show rewarded ads on their screen with its countdown");
     app.add_flag("--dev", o.development, "Development run: diagnostic log lines");
     app.add_option("--scene", o.scene, "Development: start in this scene (e.g. SceneSandbox)");
     app.add_flag("--test-stage", o.testStage,

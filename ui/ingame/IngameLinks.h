@@ -11,6 +11,7 @@ struct IngameLinks {
     std::function<bool()> openBackground;
     std::function<bool()> openLevelList;
     std::function<bool()> openLanguage;
+    std::function<bool()> openPass;
 
     static IngameLinks& Get() {
         static IngameLinks links;

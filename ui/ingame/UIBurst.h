@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+
+namespace engine {
+class Node;
+}
+namespace engine::ui {
+class Particles;
+}
+
+// One-shot sparkle bursts of the result and reward screens (landing gems and stars, dust).
+namespace UIBurst {
+
+// A burst of `count` soft dots that plays when shown (or on Play()), hidden until then.
+engine::ui::Particles* Add(engine::Node* parent, const std::string& name, engine::Vector2 position,
+                           engine::Color colour, int count, float speed = 260.0f);
+// Slow drifting motes over the whole panel, looping while shown.
+engine::ui::Particles* AddDust(engine::Node* parent, const std::string& name, engine::Vector2 size);
+
+}  // namespace UIBurst
