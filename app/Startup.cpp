@@ -37,7 +37,10 @@
 #include "ui/ingame/IngamePopups.h"
 #include "ui/ingame/ResultScreens.h"
 #include "ui/ingame/UIPopupContinue.h"
+#include "ui/ingame/UIPopupGemEffect.h"
 #include "ui/ingame/UIPopupPause.h"
+#include "ui/ingame/UIPopupReady.h"
+#include "ui/ingame/UIPopupResult.h"
 #include "ui/ingame/UIPopupTutorialItem.h"
 #include "ui/ingame/UIPopupTutorialSplash.h"
 
@@ -233,6 +236,18 @@ void Startup::AddDevPopupHook(engine::FrameLoop& loop, engine::SceneTree& tree) 
             }
         } else if (name == "UIPopupTutorialSplash") {
             ui->OpenPopup<UIPopupTutorialSplash>();
+        } else if (name == "UIPopupResultLoss") {
+            Data::Ingame::m_state = GAME_STATE::DIE;  // the loss layout, without playing to a loss
+            ui->OpenPopup<UIPopupResult>();
+        } else if (name == "UIPopupReady") {
+            ui->OpenPopup<UIPopupReady>();
+        } else if (name == "UIPopupGemEffect") {
+            Controller::User::AddPrevGem(20);
+            if (auto* rain = ui->OpenPopup<UIPopupGemEffect>(0.0f, false, false)) {
+                rain->SetData(20, {});
+            }
+        } else if (name == "UIAdPlaceholder") {
+            AdManager::Instance().ShowReward(REWARD_AD_TYPE::NORMAL);
         }
     });
 }

@@ -152,7 +152,8 @@ Node* UIPopupGemEffect::Build(engine::SceneTree& tree, Node* parent) {
     safe->Panel = eui::RectOf(root);
     auto* view = root->AddBehaviour<UIPopupGemEffect>();
 
-    Node* anchor = eui::CreateRectNode(root, "Counter", {0.0f, -70.0f}, {260.0f, 76.0f}, {0.5f, 1.0f});
+    // Over the HUD's own counter, so the gems land where the player keeps them.
+    Node* anchor = eui::CreateRectNode(root, "Counter", {-137.0f, -189.0f}, {260.0f, 76.0f}, {1.0f, 1.0f});
     view->m_counterAnchor = anchor;
 
     Node* rain = eui::CreateRectNode(root, "Rain", {}, {10.0f, 10.0f});
