@@ -3,6 +3,7 @@
 #include "art/ArtPaths.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Rng.h"
 #include "engine/ui/Particles.h"
 #include "engine/ui/RectTransform.h"
 
@@ -32,6 +33,11 @@ eui::Particles* Add(engine::Node* parent, const std::string& name, engine::Vecto
     s.sprite = ArtPaths::Field::kParticle;
     n->SetActive(false);
     return p;
+}
+
+engine::Rng& Random() {
+    static engine::Rng rng(0x5EEDu);
+    return rng;
 }
 
 eui::Particles* AddDust(engine::Node* parent, const std::string& name, engine::Vector2 size) {

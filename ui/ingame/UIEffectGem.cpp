@@ -72,7 +72,7 @@ engine::Routine UIEffectGem::Run(Vector2 startPosi, Vector2 target, std::functio
 engine::Routine UIEffectGem::Fly(int index, Vector2 startPosi, Vector2 target, bool last,
                                  std::function<void()> onCompletePopup, std::function<void()> onComplete) {
     eui::Image* gem = m_arrayGem[static_cast<std::size_t>(index)].Get();
-    engine::Rng& rng = engine::Rng::Global();
+    engine::Rng& rng = UIBurst::Random();
     const Vector2 control{-rng.Range(0.0f, 400.0f), startPosi.y - rng.Range(500.0f, 700.0f)};
     const float seconds = rng.Range(1.0f, 1.2f);
     gem->node()->SetActive(true);

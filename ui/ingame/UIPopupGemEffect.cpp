@@ -74,7 +74,7 @@ engine::Routine UIPopupGemEffect::Rain(int gemCount, std::function<void()> onCom
         p->rectTransform()->SetAnchoredPosition(target);
     }
     const int share = Share(gemCount);
-    engine::Rng& rng = engine::Rng::Global();
+    engine::Rng& rng = UIBurst::Random();
     for (int i = 0; i < kRainCount; ++i) {
         const Vector2 from{rng.Range(-250.0f, 250.0f), rng.Range(-100.0f, 100.0f)};
         ++m_effectCount;

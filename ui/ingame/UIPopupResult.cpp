@@ -87,7 +87,7 @@ void UIPopupResult::OnEnable() {
     });
     RefreshPassAlert();
 
-    engine::Rng& rng = engine::Rng::Global();
+    engine::Rng& rng = UIBurst::Random();
     if (eui::Particles* dust = m_dust.Get()) {
         dust->node()->SetActive(rng.Range(0, 9) < 2);
     }

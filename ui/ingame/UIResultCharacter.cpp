@@ -4,6 +4,7 @@
 #include "engine/core/Rng.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/ingame/UIBurst.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ void UIResultCharacter::OnEnable() {
 }
 
 engine::Routine UIResultCharacter::Blink() {
-    engine::Rng& rng = engine::Rng::Global();
+    engine::Rng& rng = UIBurst::Random();
     while (true) {
         if (engine::Node* eyes = m_objEyeBlink.Get()) {
             eyes->SetActive(false);
@@ -30,7 +31,7 @@ engine::Routine UIResultCharacter::Blink() {
 }
 
 engine::Routine UIResultCharacter::BobHead() {
-    engine::Rng& rng = engine::Rng::Global();
+    engine::Rng& rng = UIBurst::Random();
     while (true) {
         engine::Node* head = m_objHead.Get();
         if (head) {
