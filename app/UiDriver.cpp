@@ -1,5 +1,6 @@
 #include "app/UiDriver.h"
 
+#include "data/DataLoad.h"
 #include "ingame/IngameData.h"
 
 #include "balls/GameBallManager.h"
@@ -14,7 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "progress/ControllerUser.h"
 #include "round/SceneGame.h"
+#include "save/SaveRecords.h"
 #include "ui/PopupBaseAnimation.h"
 #include "ui/UIManager.h"
 
@@ -225,6 +228,12 @@ bool UiDriver::Parse(const std::string& text, std::vector<Step>& steps, std::str
                 return bad("\"key\" knows \"Escape\" (the back key)");
             }
             s.name = "Escape";
+        } else if (v.contains("gems")) {
+            // Sets the player's balance (tests and bug reports that need a price paid or refused).
+            s.kind = Kind::Gems;
+            if (!intField("gems", s.frames, 0)) {
+                return bad("\"gems\" wants a balance from 0");
+            }
         } else if (v.contains("screenshot")) {
             s.kind = Kind::Screenshot;
             if (!v["screenshot"].is_string() || v["screenshot"].get<std::string>().empty()) {
@@ -232,7 +241,7 @@ bool UiDriver::Parse(const std::string& text, std::vector<Step>& steps, std::str
             }
             s.name = v["screenshot"].get<std::string>();
         } else {
-            return bad("unknown step (wait, waitFor, drag, tap, click, key, screenshot)");
+            return bad("unknown step (wait, waitFor, drag, tap, click, key, screenshot, gems)");
         }
         steps.push_back(std::move(s));
     }
@@ -256,9 +265,15 @@ UiDriver::UiDriver(std::vector<Step> steps, bool trace, std::ostream& out)
         }
         m_pendingStates.push_back(change);
     });
+    m_gemToken = Controller::User::m_eventChangeGem.Add([this] {
+        if (m_trace && Data::User::userData.saveData) {
+            m_pendingGems.push_back(Data::User::userData.saveData->gem);
+        }
+    });
 }
 
 UiDriver::~UiDriver() {
+    Controller::User::m_eventChangeGem.Remove(m_gemToken);
     Controller::Ingame::m_eventChangeGameState.Remove(m_stateToken);
 }
 
@@ -377,6 +392,14 @@ void UiDriver::BeforeFrame(engine::SceneTree& tree, engine::RenderDevice* device
             m_stepFrame = -1;
             continue;
         }
+        if (s.kind == Kind::Gems) {
+            if (const auto& user = Data::User::userData.saveData) {
+                Controller::User::AddGem(s.frames - user->gem);
+            }
+            ++m_index;
+            m_stepFrame = -1;
+            continue;
+        }
         if (s.kind == Kind::Key) {
             engine::Input::InjectBackKey();
             ++m_index;
@@ -466,6 +489,7 @@ UiDriver::Status UiDriver::AfterFrame(engine::SceneTree& tree, int frame) {
 void UiDriver::TraceAfterFrame(engine::SceneTree& tree, int frame) {
     if (!m_trace) {
         m_pendingStates.clear();
+        m_pendingGems.clear();
         return;
     }
     if (tree.activeScene() != m_shownScene) {
@@ -485,6 +509,14 @@ void UiDriver::TraceAfterFrame(engine::SceneTree& tree, int frame) {
         m_out << j.dump() << '\n';
     }
     m_pendingStates.clear();
+    for (int gems : m_pendingGems) {
+        Json j;
+        j["event"] = "gems";
+        j["frame"] = frame;
+        j["gems"] = gems;
+        m_out << j.dump() << '\n';
+    }
+    m_pendingGems.clear();
 
     const UIManager* ui = UIManager::Instance();
     std::vector<const PopupBase*> open;

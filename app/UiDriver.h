@@ -26,10 +26,10 @@ namespace plinkora {
 // with the same steps and seed is the same run.
 class UiDriver {
 public:
-    enum class Kind { Wait, WaitFor, Drag, Tap, Click, Key, Screenshot };
+    enum class Kind { Wait, WaitFor, Drag, Tap, Click, Key, Screenshot, Gems };
     struct Step {
         Kind kind = Kind::Wait;
-        int frames = 0;    // wait, drag; waitFor: the most frames it may take
+        int frames = 0;    // wait, drag; waitFor: the most frames it may take; gems: the balance
         std::string name;  // waitFor target, click "Popup/button", key, screenshot file
         engine::Vector2 from;
         engine::Vector2 to;  // tap: `from` only
@@ -78,6 +78,8 @@ private:
 
     // Trace state.
     engine::Event::Token m_stateToken = 0;
+    engine::Event::Token m_gemToken = 0;
+    std::vector<int> m_pendingGems;
     struct StateChange {
         int state = 0;
         engine::Vector2 launch;
