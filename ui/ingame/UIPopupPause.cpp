@@ -277,7 +277,7 @@ Node* UIPopupPause::Build(engine::SceneTree& tree, Node* parent) {
         texts.label = label;
         if (hasExplain) {
             eui::Text* explain =
-                SceneLayout::Label(t, "Explain", {0.0f, -52.0f}, {286.0f, 44.0f}, "", 22.0f, dim);
+                SceneLayout::Label(t, "Explain", {0.0f, -56.0f}, {286.0f, 46.0f}, "", 22.0f, dim);
             texts.explain = explain;
         }
         if (spec.control == C::Sound) {

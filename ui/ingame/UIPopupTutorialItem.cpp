@@ -21,7 +21,9 @@ void UIPopupTutorialItem::SetData(ITEM_TYPE type) {
     m_type = type;
     if (eui::Image* icon = m_imgIcon.Get()) {
         icon->SetSprite(SpriteManager::GetItemPath(type));
-        icon->SetNativeSize();
+        // The item pictures are drawn for the small HUD slot: shown larger here, in proportion.
+        icon->preserveAspect = true;
+        icon->rectTransform()->SetSize({140.0f, 140.0f});
     }
     SetTranslate();
 }
