@@ -78,8 +78,8 @@ TEST(UiDriverPlay, UndoNeedsAHundredGemsAndRetrieveEndsTheTurn) {
     EXPECT_LT(poor.Find("\"event\":\"gems\"", poor.Find("\"gems\":99") + 1), 0) << "gems were taken";
 
     // 100 gems: 100 are taken and the shot is undone, back to READY.
-    const Played rich = Play(InFlight("{\"gems\":100},",
-                                   "{\"click\":\"UIIngameBottom/undo\"},{\"waitFor\":\"READY\",\"max\":30}"));
+    const Played rich = Play(InFlight(
+        "{\"gems\":100},", "{\"click\":\"UIIngameBottom/undo\"},{\"waitFor\":\"READY\",\"max\":30}"));
     ASSERT_EQ(rich.code, 0) << rich.out;
     const int richShot = rich.Find("\"state\":\"SHOT\"");
     EXPECT_GE(rich.Find("\"gems\":0", richShot), 0);
@@ -95,13 +95,20 @@ TEST(UiDriverPlay, UndoNeedsAHundredGemsAndRetrieveEndsTheTurn) {
 }
 
 TEST(UiDriverPlay, HudButtonsOpenTheirScreensOrANotice) {
-    for (const char* button : {"UIIngameTop/pause", "UIIngameTop/ballShop", "UIIngameTop/gemShop"}) {
-        const Played run =
-            Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") + button +
-                 "\"},{\"waitFor\":\"UIPopupNotice\",\"max\":60},{\"click\":\"UIPopupNotice/OK\"}]");
-        EXPECT_EQ(run.code, 0) << button << "\n" << run.out;
-        EXPECT_TRUE(run.Has("\"name\":\"UIPopupNotice\",\"open\":true,\"buttons\":[{\"name\":\"OK\""))
-            << button;
+    struct Case {
+        const char* button;
+        const char* popup;  // what opens
+        const char* close;  // and the button that closes it
+    };
+    for (const Case c : {Case{"UIIngameTop/pause", "UIPopupPause", "continue"},
+                         Case{"UIIngameTop/ballShop", "UIPopupNotice", "OK"},
+                         Case{"UIIngameTop/gemShop", "UIPopupNotice", "OK"}}) {
+        const std::string popup = c.popup;
+        const Played run = Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") +
+                                c.button + "\"},{\"waitFor\":\"" + popup + "\",\"max\":60},{\"click\":\"" +
+                                popup + "/" + c.close + "\"}]");
+        EXPECT_EQ(run.code, 0) << c.button << "\n" << run.out;
+        EXPECT_TRUE(run.Has("\"name\":\"" + popup + "\",\"open\":true")) << c.button;
     }
 }
 

@@ -22,6 +22,8 @@
 #include "ui/UIManager.h"
 #include "ui/ingame/UIPopupContinue.h"
 #include "ui/ingame/UIPopupPause.h"
+#include "ui/ingame/UIPopupReady.h"
+#include "ui/ingame/UIPopupResult.h"
 #include "ui/ingame/UIPopupTutorialFocusItem.h"
 #include "ui/ingame/UIPopupTutorialItem.h"
 
@@ -127,7 +129,7 @@ TEST_F(IngamePopupsPlay, BackKeyInATurnPausesBallsAndTimersUntilThePauseCloses) 
     }
 }
 
-TEST_F(IngamePopupsPlay, ContinueCountsTenSecondsOfGameTimeThenTheResultStandInRetries) {
+TEST_F(IngamePopupsPlay, ContinueCountsTenSecondsOfGameTimeThenTheResultFollows) {
     Start(1);
     Controller::Ingame::ChangeState(S::DIE);  // a brick on the bottom line
     ASSERT_TRUE(StepUntil([] { return Ui().GetOpenPopup<UIPopupContinue>() != nullptr; }, 200));
@@ -146,7 +148,11 @@ TEST_F(IngamePopupsPlay, ContinueCountsTenSecondsOfGameTimeThenTheResultStandInR
 
     ASSERT_TRUE(StepUntil([] { return Ui().GetOpenPopup<UIPopupContinue>() == nullptr; }, 60 * 6));
     EXPECT_GE(offer->timer(), offer->m_maxTimer) << "declined only when the ten seconds ran out";
-    // No result view yet: the round treats it as closed and the level starts again.
+    // The result follows; its retry goes through the ready popup back into the level.
+    ASSERT_TRUE(StepUntilOpen<UIPopupResult>(120));
+    Ui().GetOpenPopup<UIPopupResult>()->m_btnRetryFail.Get()->Click();
+    ASSERT_TRUE(StepUntilOpen<UIPopupReady>(120));
+    Ui().GetOpenPopup<UIPopupReady>()->m_btnPlay.Get()->Click();
     ASSERT_TRUE(launch->StepUntilReady());
     EXPECT_EQ(D::level, 1);
     EXPECT_EQ(D::continueGemCount, 0);
@@ -181,17 +187,37 @@ TEST_F(IngamePopupsPlay, FreeItemLevelTeachesTheItemAndTheFocusLetsThePressThrou
     UIPopupTutorialItem* tutorial = Ui().GetOpenPopup<UIPopupTutorialItem>();
     EXPECT_EQ(tutorial->m_type, D::freeItemInfo->type);
 
-    // A stand-in bottom bar with two item buttons, under the popups as the HUD is.
-    engine::Node* hud = launch->world.tree.CreateNode("HudStandIn");
-    hud->AddBehaviour<engine::ui::Canvas>();
-    engine::Node* bottom = engine::ui::CreateStretchNode(hud, UIPopupTutorialFocusItem::kBottomName);
+    // The HUD's own item buttons when the game scene has its HUD; otherwise a stand-in bottom bar
+    // with two item buttons, under the popups as the HUD is.
     int clicks[2] = {0, 0};
     engine::ui::Button* slots[2] = {};
+    std::vector<engine::ui::Button*> buttons;
+    for (int r = 0; r < launch->world.tree.rootCount(); ++r) {
+        launch->world.tree.GetRoot(r)->GetBehavioursInChildren(buttons);
+        for (engine::ui::Button* b : buttons) {
+            for (int i = 0; i < 2; ++i) {
+                const engine::Node* p = b->node()->parent();
+                for (; p && p->name() != UIPopupTutorialFocusItem::kBottomName; p = p->parent()) {
+                }
+                if (p && b->node()->name() == "item" + std::to_string(i)) {
+                    slots[i] = b;
+                }
+            }
+        }
+        buttons.clear();
+    }
+    if (!slots[0] || !slots[1]) {
+        engine::Node* hud = launch->world.tree.CreateNode("HudStandIn");
+        hud->AddBehaviour<engine::ui::Canvas>();
+        engine::Node* bottom = engine::ui::CreateStretchNode(hud, UIPopupTutorialFocusItem::kBottomName);
+        for (int i = 0; i < 2; ++i) {
+            engine::Node* b = engine::ui::CreateRectNode(bottom, "item" + std::to_string(i),
+                                                         {-290.0f + 130.0f * i, -700.0f}, {120.0f, 120.0f});
+            b->AddBehaviour<engine::ui::Image>();
+            slots[i] = b->AddBehaviour<engine::ui::Button>();
+        }
+    }
     for (int i = 0; i < 2; ++i) {
-        engine::Node* b = engine::ui::CreateRectNode(bottom, "item" + std::to_string(i),
-                                                     {-290.0f + 130.0f * i, -700.0f}, {120.0f, 120.0f});
-        b->AddBehaviour<engine::ui::Image>();
-        slots[i] = b->AddBehaviour<engine::ui::Button>();
         slots[i]->onClick.Add([&clicks, i] { ++clicks[i]; });
     }
     launch->Step();
