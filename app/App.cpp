@@ -286,17 +286,21 @@ int RunApp(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_option("--input", o.inputFile, "Headless: play the screens from this JSON list of steps");
     app.add_flag("--ui-trace", o.uiTrace, "With --input: scenes, round states and popups as JSON lines");
+    app.add_flag("--ads-view", o.adsView, "Headless: show rewarded ads on their screen with its countdown");
     app.add_flag("--dev", o.development, "Development run: diagnostic log lines");
     app.add_option("--scene", o.scene, "Development: start in this scene (e.g. SceneSandbox)");
     app.add_flag("--test-stage", o.testStage,
                  "Development: levels before --test-open-stage count as cleared with 3 stars");
     app.add_option("--test-open-stage", o.testOpenStage,
                    "Development: the open level with --test-stage (from 1)");
-    app.add_option("--dev-popup", o.devPopup,
-                   "Development: open this popup when the round is ready (UIPopupPause, UIPopupContinue, "
-                   "UIPopupTutorialItem, UIPopupTutorialSplash), for screenshots")
-        ->check(CLI::IsMember(
-            {"UIPopupPause", "UIPopupContinue", "UIPopupTutorialItem", "UIPopupTutorialSplash"}));
+    app.add_option(
+           "--dev-popup", o.devPopup,
+           "Development: open this popup when the round is ready (UIPopupPause, UIPopupContinue, "
+           "UIPopupTutorialItem, UIPopupTutorialSplash, UIPopupResultLoss, UIPopupReady, UIPopupGemEffect, "
+           "UIAdPlaceholder with --ads-view), for screenshots")
+        ->check(
+            CLI::IsMember({"UIPopupPause", "UIPopupContinue", "UIPopupTutorialItem", "UIPopupTutorialSplash",
+                           "UIPopupResultLoss", "UIPopupReady", "UIPopupGemEffect", "UIAdPlaceholder"}));
     SimOptions simOptions;
     CLI::App* sim = AddSimCommand(app, simOptions);
     CLI::App* levels = app.add_subcommand("levels", "Level maps: `levels validate [DIR]`");

@@ -22,6 +22,7 @@ struct AppOptions {
     std::string screenshot;
     std::string inputFile;  // UI driver steps (headless)
     bool uiTrace = false;   // UI driver: scenes, states and popups as JSON lines on stdout
+    bool adsView = false;   // headless: show rewarded ads on their screen with its countdown
     std::string scene;      // dev: start in this registered scene instead of the boot scene
     bool development = false;
     // dev: levels before testOpenStage cleared with 3 stars, that level open, later ones closed

@@ -29,13 +29,18 @@
 #include "ui/EventSystemDragModifier.h"
 #include "ui/SoundManager.h"
 #include "ui/TranslateManager.h"
+#include "ui/UIAdPlaceholder.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupExclamation.h"
 #include "ui/UIPopupNotice.h"
 #include "ui/UISoundHook.h"
 #include "ui/ingame/IngamePopups.h"
+#include "ui/ingame/ResultScreens.h"
 #include "ui/ingame/UIPopupContinue.h"
+#include "ui/ingame/UIPopupGemEffect.h"
 #include "ui/ingame/UIPopupPause.h"
+#include "ui/ingame/UIPopupReady.h"
+#include "ui/ingame/UIPopupResult.h"
 #include "ui/ingame/UIPopupTutorialItem.h"
 #include "ui/ingame/UIPopupTutorialSplash.h"
 
@@ -101,6 +106,9 @@ int Startup::CheckOptions() {
 
 void Startup::Prepare() {
     SceneIntro::developmentSettings = SceneIntroSettings{m_options.testStage, m_options.testOpenStage};
+    // Headless runs complete a shown ad at once unless they ask for the ad screen.
+    SceneIntro::adPlaceholderView =
+        !m_options.headless || m_options.adsView ? UIAdPlaceholder::View() : nullptr;
     InstallHooks();
     RegisterScenes();
 }
@@ -152,9 +160,16 @@ void Startup::InstallHooks() {
         WithSound([](SoundManager& s, std::string_view name) { s.PlayEffectSound(name); });
     round.stopBGM = WithSound([](SoundManager& s) { s.PlayBGM(SoundManager::SOUND_BGM_TYPE::NONE); });
     round.changeBGMVolume = WithSound([](SoundManager& s, float volume) { s.ChangeBGMVolume(volume); });
+    // A closed result leads to the ready popup; without one, straight into the next attempt.
+    round.startNextAttempt = [fallback = round.startNextAttempt] {
+        if (!ResultScreens::OpenReady() && fallback) {
+            fallback();
+        }
+    };
     RoundHooks::Set(std::move(round));
     RoundPopups::BindClass<UIPopupExclamation>(ROUND_POPUP::UIPopupExclamation);
     IngamePopups::BindRoundPopups();
+    ResultScreens::BindRoundPopups();
     SceneGameUI::BindPausePopup<UIPopupPause>();
 }
 
@@ -163,6 +178,7 @@ void Startup::RegisterScenes() {
     UIPopupNotice::RegisterTemplate();
     UIPopupExclamation::RegisterTemplate();
     IngamePopups::RegisterTemplates();
+    ResultScreens::RegisterTemplates();
     SceneIntro::Register();
     SceneTerm::Register();
     SceneTitle::Register();
@@ -220,6 +236,18 @@ void Startup::AddDevPopupHook(engine::FrameLoop& loop, engine::SceneTree& tree) 
             }
         } else if (name == "UIPopupTutorialSplash") {
             ui->OpenPopup<UIPopupTutorialSplash>();
+        } else if (name == "UIPopupResultLoss") {
+            Data::Ingame::m_state = GAME_STATE::DIE;  // the loss layout, without playing to a loss
+            ui->OpenPopup<UIPopupResult>();
+        } else if (name == "UIPopupReady") {
+            ui->OpenPopup<UIPopupReady>();
+        } else if (name == "UIPopupGemEffect") {
+            Controller::User::AddPrevGem(20);
+            if (auto* rain = ui->OpenPopup<UIPopupGemEffect>(0.0f, false, false)) {
+                rain->SetData(20, {});
+            }
+        } else if (name == "UIAdPlaceholder") {
+            AdManager::Instance().ShowReward(REWARD_AD_TYPE::NORMAL);
         }
     });
 }

@@ -170,6 +170,33 @@ inline constexpr auto kAll = std::to_array<const char*>({
 });
 }  // namespace Popup
 
+// The result, ready and ad screens' own pictures.
+namespace Result {
+inline constexpr const char* kStarPad = "UI/result_star_pad";    // 150 x 150, an empty star socket
+inline constexpr const char* kStarGlow = "UI/result_star_glow";  // 220 x 220, halo behind an earned star
+inline constexpr const char* kStar = "UI/result_star";           // 150 x 150, the earned star
+inline constexpr const char* kShine = "UI/result_shine";         // 640 x 640, soft rays behind a clear
+// Three characters: two cheer after a clear, one is sad after a loss. Each has a body, a head
+// (eyes open), the closed-eye overlay that blinks and a pair of hands.
+inline constexpr std::array<const char*, 3> kBody = {"UI/char0_body", "UI/char1_body", "UI/char2_body"};
+inline constexpr std::array<const char*, 3> kHead = {"UI/char0_head", "UI/char1_head", "UI/char2_head"};
+inline constexpr std::array<const char*, 3> kEyes = {"UI/char0_blink", "UI/char1_blink", "UI/char2_blink"};
+inline constexpr std::array<const char*, 3> kHand = {"UI/char0_hand", "UI/char1_hand", "UI/char2_hand"};
+inline constexpr const char* kBonusBar = "UI/bonus_bar";           // 460 x 44, sliced
+inline constexpr const char* kBonusFill = "UI/bonus_fill";         // 435 x 32, sliced
+inline constexpr const char* kPreviewFrame = "UI/preview_frame";   // 560 x 600, sliced
+inline constexpr const char* kAdScreen = "UI/ad_screen";           // 750 x 1624, the placeholder ad
+inline constexpr const char* kAdBadge = "UI/ad_badge";             // 160 x 64, "AD" tag
+inline constexpr const char* kStartItemPad = "UI/start_item_pad";  // 140 x 140
+inline constexpr const char* kStartItemActive = "UI/start_item_active";
+
+inline constexpr auto kAll = std::to_array<const char*>({
+    kStarPad,  kStarGlow,  kStar,         kShine,    kBody[0], kBody[1],      kBody[2],         kHead[0],
+    kHead[1],  kHead[2],   kEyes[0],      kEyes[1],  kEyes[2], kHand[0],      kHand[1],         kHand[2],
+    kBonusBar, kBonusFill, kPreviewFrame, kAdScreen, kAdBadge, kStartItemPad, kStartItemActive,
+});
+}  // namespace Result
+
 // Country codes that have a flag picture ("flag/{0}", SpriteManager::GetFlagPath): the main
 // country of each of the 16 languages, and Britain as well for English.
 inline constexpr auto kFlagCodes = std::to_array<const char*>(

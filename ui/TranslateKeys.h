@@ -36,6 +36,7 @@ inline constexpr std::string_view kRetry = "Normal05";
 inline constexpr std::string_view kRank = "Normal188";
 inline constexpr std::string_view kPass = "Normal190";
 inline constexpr std::string_view kFailComment = "Normal347";
+inline constexpr std::string_view kResultClear = "ResultClear";  // headline over a won level
 // After a clear the comment is "Normal{0}" with a number drawn from 282, 283, 284.
 inline constexpr std::string_view kClearCommentFormat = "Normal{0}";
 inline constexpr std::array<int, 3> kClearCommentNumbers = {282, 283, 284};
@@ -49,6 +50,12 @@ inline constexpr std::string_view kContinueExplain = "Normal19";
 // Reward popup.
 inline constexpr std::string_view kRewardTitle = "Normal25";
 inline constexpr std::string_view kAdBonus = "Normal73";  // "{0} x{1}" with the multiple
+
+// The rewarded ad's full-screen placeholder.
+inline constexpr std::string_view kAdTitle = "AdTitle";
+inline constexpr std::string_view kAdSecondsLeft = "AdSecondsLeft";  // "{0}" with the seconds
+inline constexpr std::string_view kAdRewardEarned = "AdRewardEarned";
+inline constexpr std::string_view kAdNoReward = "AdNoReward";
 
 // Pause popup: each button has a label and a line under it.
 inline constexpr std::string_view kPauseTitle = "Normal85";
@@ -108,6 +115,11 @@ inline constexpr auto kAll = std::to_array<std::string_view>({
     kRank,
     kPass,
     kFailComment,
+    kResultClear,
+    kAdTitle,
+    kAdSecondsLeft,
+    kAdRewardEarned,
+    kAdNoReward,
     kClearComments[0],
     kClearComments[1],
     kClearComments[2],

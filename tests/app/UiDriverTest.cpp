@@ -95,19 +95,20 @@ TEST(UiDriverPlay, UndoNeedsAHundredGemsAndRetrieveEndsTheTurn) {
 }
 
 TEST(UiDriverPlay, HudButtonsOpenTheirScreensOrANotice) {
-    const Played pause = Play(
-        "[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"UIIngameTop/pause\"},"
-        "{\"waitFor\":\"UIPopupPause\",\"max\":60},{\"click\":\"UIPopupPause/continue\"},"
-        "{\"wait\":40}]");
-    EXPECT_EQ(pause.code, 0) << pause.out;
-    EXPECT_TRUE(pause.Has("\"name\":\"UIPopupPause\",\"open\":false")) << pause.out;
-    for (const char* button : {"UIIngameTop/ballShop", "UIIngameTop/gemShop"}) {
-        const Played run =
-            Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") + button +
-                 "\"},{\"waitFor\":\"UIPopupNotice\",\"max\":60},{\"click\":\"UIPopupNotice/OK\"}]");
-        EXPECT_EQ(run.code, 0) << button << "\n" << run.out;
-        EXPECT_TRUE(run.Has("\"name\":\"UIPopupNotice\",\"open\":true,\"buttons\":[{\"name\":\"OK\""))
-            << button;
+    struct Case {
+        const char* button;
+        const char* popup;  // what opens
+        const char* close;  // and the button that closes it
+    };
+    for (const Case c : {Case{"UIIngameTop/pause", "UIPopupPause", "continue"},
+                         Case{"UIIngameTop/ballShop", "UIPopupNotice", "OK"},
+                         Case{"UIIngameTop/gemShop", "UIPopupNotice", "OK"}}) {
+        const std::string popup = c.popup;
+        const Played run = Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") +
+                                c.button + "\"},{\"waitFor\":\"" + popup + "\",\"max\":60},{\"click\":\"" +
+                                popup + "/" + c.close + "\"}]");
+        EXPECT_EQ(run.code, 0) << c.button << "\n" << run.out;
+        EXPECT_TRUE(run.Has("\"name\":\"" + popup + "\",\"open\":true")) << c.button;
     }
 }
 

@@ -39,7 +39,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // Plays a script of tests/app/sim/scripts in a fresh data folder; the trace, or nothing on failure.
-std::optional<std::string> Play(const std::string& scriptName, std::string* errorOut = nullptr) {
+std::optional<std::string> PlayScript(const std::string& scriptName, std::string* errorOut = nullptr) {
     const fs::path path = SimDir() / "scripts" / scriptName;
     std::string error;
     auto script = SceneGameSim::Parse(ReadFile(path), path, error);
@@ -70,7 +70,7 @@ std::optional<SimScript> ParseText(const std::string& text, std::string& error) 
 //   PLINKORA_UPDATE_GOLDEN=1 build/tests/test_sim --gtest_filter=SimGolden.*
 // and review the difference before committing it.
 TEST(SimGolden, ScriptedLevelTraceIsUnchanged) {
-    const auto trace = Play("golden.json");
+    const auto trace = PlayScript("golden.json");
     ASSERT_TRUE(trace);
     const fs::path golden = SimDir() / "golden" / "golden.trace";
     if (std::getenv("PLINKORA_UPDATE_GOLDEN")) {
@@ -87,14 +87,14 @@ TEST(SimGolden, ScriptedLevelTraceIsUnchanged) {
 }
 
 TEST(SimRun, SameScriptGivesTheSameBytes) {
-    const auto first = Play("golden.json");
-    const auto second = Play("golden.json");
+    const auto first = PlayScript("golden.json");
+    const auto second = PlayScript("golden.json");
     ASSERT_TRUE(first && second);
     EXPECT_EQ(*first, *second);
 }
 
 TEST(SimRun, TraceHasStatesGridsAfterEveryCheckAndOneEnd) {
-    const auto trace = Play("golden.json");
+    const auto trace = PlayScript("golden.json");
     ASSERT_TRUE(trace);
     const auto lines = Lines(*trace);
     ASSERT_FALSE(lines.empty());
@@ -117,7 +117,7 @@ TEST(SimRun, TraceHasStatesGridsAfterEveryCheckAndOneEnd) {
 }
 
 TEST(SimRun, ShippedLevelOnePlaysToItsEnd) {
-    const auto trace = Play("level1.json");
+    const auto trace = PlayScript("level1.json");
     ASSERT_TRUE(trace);
     const auto lines = Lines(*trace);
     ASSERT_FALSE(lines.empty());
@@ -128,7 +128,7 @@ TEST(SimRun, ShippedLevelOnePlaysToItsEnd) {
 }
 
 TEST(SimRun, PaidContinueRetriesAndTheRunGoesOn) {
-    const auto trace = Play("continue.json");
+    const auto trace = PlayScript("continue.json");
     ASSERT_TRUE(trace);
     EXPECT_NE(trace->find("\"state\":\"RETRY\""), std::string::npos);
     const auto lines = Lines(*trace);

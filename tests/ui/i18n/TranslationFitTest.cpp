@@ -2,9 +2,10 @@
 // it must fit (shrinking and wrapping allowed, a cut with "…" is not), have a glyph for every
 // character and break lines only where its language allows.
 
-#include "tests/ui/i18n/TextBoxes.h"
 #include "tests/support/TestWorld.h"
+#include "tests/ui/i18n/TextBoxes.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Screen.h"
@@ -158,7 +159,9 @@ TEST(TranslationFit, EveryTextFitsItsBoxInEveryLanguage) {
         const Box& box = text_boxes::BoxFor(entry.key);
         for (int i = 0; i < TranslateManager::kLanguageCount; ++i) {
             const auto language = static_cast<LANGUAGE_TYPE>(i);
-            const std::string text = manager.GetTranslateText(entry.key, language) + entry.suffix;
+            // Placeholders are filled as the game fills them ("{0} s" shows "12 s").
+            const std::string text =
+                engine::Format(manager.GetTranslateText(entry.key, language), 12, 34, 56) + entry.suffix;
             engine::ui::Text* label = labelFor(box);
             label->SetText(text);
             manager.ChangeFont(*label, language);

@@ -22,6 +22,8 @@
 #include "ui/UIManager.h"
 #include "ui/ingame/UIPopupContinue.h"
 #include "ui/ingame/UIPopupPause.h"
+#include "ui/ingame/UIPopupReady.h"
+#include "ui/ingame/UIPopupResult.h"
 #include "ui/ingame/UIPopupTutorialFocusItem.h"
 #include "ui/ingame/UIPopupTutorialItem.h"
 
@@ -127,7 +129,7 @@ TEST_F(IngamePopupsPlay, BackKeyInATurnPausesBallsAndTimersUntilThePauseCloses) 
     }
 }
 
-TEST_F(IngamePopupsPlay, ContinueCountsTenSecondsOfGameTimeThenTheResultStandInRetries) {
+TEST_F(IngamePopupsPlay, ContinueCountsTenSecondsOfGameTimeThenTheResultFollows) {
     Start(1);
     Controller::Ingame::ChangeState(S::DIE);  // a brick on the bottom line
     ASSERT_TRUE(StepUntil([] { return Ui().GetOpenPopup<UIPopupContinue>() != nullptr; }, 200));
@@ -146,7 +148,11 @@ TEST_F(IngamePopupsPlay, ContinueCountsTenSecondsOfGameTimeThenTheResultStandInR
 
     ASSERT_TRUE(StepUntil([] { return Ui().GetOpenPopup<UIPopupContinue>() == nullptr; }, 60 * 6));
     EXPECT_GE(offer->timer(), offer->m_maxTimer) << "declined only when the ten seconds ran out";
-    // No result view yet: the round treats it as closed and the level starts again.
+    // The result follows; its retry goes through the ready popup back into the level.
+    ASSERT_TRUE(StepUntilOpen<UIPopupResult>(120));
+    Ui().GetOpenPopup<UIPopupResult>()->m_btnRetryFail.Get()->Click();
+    ASSERT_TRUE(StepUntilOpen<UIPopupReady>(120));
+    Ui().GetOpenPopup<UIPopupReady>()->m_btnPlay.Get()->Click();
     ASSERT_TRUE(launch->StepUntilReady());
     EXPECT_EQ(D::level, 1);
     EXPECT_EQ(D::continueGemCount, 0);
