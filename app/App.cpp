@@ -3,6 +3,7 @@
 #include "app/Sandbox.h"
 #include "app/Sim.h"
 #include "app/Startup.h"
+#include "app/UiDriver.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
@@ -27,8 +28,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace plinkora {
 namespace {
@@ -62,6 +67,23 @@ int RunGame(const AppOptions& options) {
     if (const int code = startup.CheckOptions(); code != 0) {
         return code;
     }
+    // The steps are read first: a bad file must not touch anything.
+    std::unique_ptr<UiDriver> driver;
+    if (!options.inputFile.empty()) {
+        if (!options.headless) {
+            std::fprintf(stderr, "plinkora: --input plays headless runs only (add --headless)\n");
+            return 2;
+        }
+        std::ifstream in(options.inputFile, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<UiDriver::Step> steps;
+        std::string error = in.is_open() && !in.bad() ? "" : "cannot be read";
+        if (!error.empty() || !UiDriver::Parse(text, steps, error)) {
+            std::fprintf(stderr, "plinkora: --input %s: %s\n", options.inputFile.c_str(), error.c_str());
+            return 2;
+        }
+        driver = std::make_unique<UiDriver>(std::move(steps), options.uiTrace, std::cout);
+    }
     if (!options.dataDir.empty()) {
         DataDir::Set(options.dataDir);
     }
@@ -92,8 +114,9 @@ int RunGame(const AppOptions& options) {
     window.height = options.windowHeight;
     window.fullscreen = options.fullscreen;
     // Headless needs no display: pixels go to memory when a screenshot is wanted, else nowhere.
-    window.offscreen = options.headless && !options.screenshot.empty();
-    window.nullDevice = options.headless && options.screenshot.empty();
+    const bool wantsPixels = !options.screenshot.empty() || (driver && driver->needsPixels());
+    window.offscreen = options.headless && wantsPixels;
+    window.nullDevice = options.headless && !wantsPixels;
     if (!platform.Open(window)) {
         return 1;
     }
@@ -118,13 +141,30 @@ int RunGame(const AppOptions& options) {
         // Headless runs are repeatable: a fixed frame time unless one is given.
         const bool fixed = options.headless || options.fixedDt > 0;
         const float fixedDt = options.fixedDt > 0 ? static_cast<float>(options.fixedDt) : 1.0f / 60.0f;
-        const int frames = options.headless && options.frames < 0 ? 1 : options.frames;
+        const int frames = options.headless && options.frames < 0 && !driver ? 1 : options.frames;
+        bool stepsDone = !driver;
         double last = Platform::MonotonicSeconds();
-        for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+        for (int frame = 0; !stepsDone || frames < 0 || frame < frames; ++frame) {
+            if (stepsDone && driver && frames < 0) {
+                break;  // the steps ran out and no frame count was asked for
+            }
             const double now = Platform::MonotonicSeconds();
             const float dt = fixed ? fixedDt : static_cast<float>(now - last);
             last = now;
+            if (driver && !stepsDone) {
+                driver->BeforeFrame(tree, platform.device(), frame);
+            }
             loop.Tick(dt);
+            if (driver) {
+                const UiDriver::Status status = driver->AfterFrame(tree, frame);
+                if (status == UiDriver::Status::Failed) {
+                    std::fprintf(stderr, "plinkora: --input %s: %s\n", options.inputFile.c_str(),
+                                 driver->failure().c_str());
+                    code = 3;
+                    break;
+                }
+                stepsDone = status == UiDriver::Status::Done;
+            }
             if (platform.quitRequested()) {
                 break;
             }
@@ -167,12 +207,19 @@ int RunApp(int argc, char** argv) {
     app.add_option("--fixed-dt", o.fixedDt, "Fixed frame time in seconds (repeatable runs)")
         ->check(CLI::Range(0.0001, 1.0));
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
+    app.add_option("--input", o.inputFile, "Headless: play the screens from this JSON list of steps");
+    app.add_flag("--ui-trace", o.uiTrace, "With --input: scenes, round states and popups as JSON lines");
     app.add_flag("--dev", o.development, "Development run: diagnostic log lines");
     app.add_option("--scene", o.scene, "Development: start in this scene (e.g. SceneSandbox)");
     app.add_flag("--test-stage", o.testStage,
                  "Development: levels before --test-open-stage count as cleared with 3 stars");
     app.add_option("--test-open-stage", o.testOpenStage,
                    "Development: the open level with --test-stage (from 1)");
+    app.add_option("--dev-popup", o.devPopup,
+                   "Development: open this popup when the round is ready (UIPopupPause, UIPopupContinue, "
+                   "UIPopupTutorialItem, UIPopupTutorialSplash), for screenshots")
+        ->check(CLI::IsMember(
+            {"UIPopupPause", "UIPopupContinue", "UIPopupTutorialItem", "UIPopupTutorialSplash"}));
     SimOptions simOptions;
     CLI::App* sim = AddSimCommand(app, simOptions);
     CLI::App* levels = app.add_subcommand("levels", "Level maps: `levels validate [DIR]`");

@@ -20,11 +20,14 @@ struct AppOptions {
     int frames = -1;       // -1: run until quit
     double fixedDt = 0.0;  // 0: real frame time (headless runs default to 1/60)
     std::string screenshot;
-    std::string scene;  // dev: start in this registered scene instead of the boot scene
+    std::string inputFile;  // UI driver steps (headless)
+    bool uiTrace = false;   // UI driver: scenes, states and popups as JSON lines on stdout
+    std::string scene;      // dev: start in this registered scene instead of the boot scene
     bool development = false;
     // dev: levels before testOpenStage cleared with 3 stars, that level open, later ones closed
     bool testStage = false;
     int testOpenStage = 1;
+    std::string devPopup;  // dev: open this in-game popup once the round waits for a shot
 };
 
 // Tells the engine whose it is: the title, the data folder's name and the physics table. Every

@@ -16,6 +16,7 @@ void GameWall::Awake() {
 
 void GameWall::OnEnable() {
     m_flashLeft = -1.0f;
+    m_heat = 0.0f;
     ShowHighlight(false);
 }
 
@@ -28,15 +29,23 @@ void GameWall::OnCollisionEnter(const engine::Collision&) {
     if (isFlashing()) {
         return;
     }
+    if (m_objHighlight) {
+        if (auto* glow = m_objHighlight->GetBehaviour<engine::SpriteRenderer>()) {
+            glow->color.a = FlashAlpha();
+        }
+    }
+    m_heat += kHeatPerHit;
     m_flashLeft = kFlashTime;
     ShowHighlight(true);
 }
 
 void GameWall::Update() {
+    const float dt = engine::Time::deltaTime();
+    m_heat = m_heat > dt * kHeatCooling ? m_heat - dt * kHeatCooling : 0.0f;
     if (m_flashLeft < 0.0f) {
         return;
     }
-    m_flashLeft -= engine::Time::deltaTime();
+    m_flashLeft -= dt;
     if (m_flashLeft <= 0.0f) {
         m_flashLeft = -1.0f;
         ShowHighlight(false);

@@ -8,6 +8,8 @@
 #include "round/SceneGame.h"
 #include "services/AdManager.h"
 #include "ui/SoundManager.h"
+#include "ui/UIManager.h"
+#include "ui/ingame/UIIngameHud.h"
 
 #include <string>
 
@@ -19,6 +21,7 @@ void SceneGameUI::Register() {
     engine::Registry::RegisterScene(std::string(SceneGame::SceneName), [](SceneTree& tree) {
         SceneGame::BuildForPlay(tree);
         Attach(tree);
+        UIIngameHud::Attach(tree);
     });
 }
 
@@ -47,6 +50,11 @@ void SceneGameUI::OnEnable() {
 void SceneGameUI::AndroidBackKey() {
     if (openPausePopup) {
         openPausePopup();
+        return;
+    }
+    // A pause popup registered by name (its class lives above this scene's includes).
+    if (UIManager* ui = UIManager::Instance(); ui && ui->CanOpenPopup("UIPopupPause")) {
+        ui->OpenPopupByName("UIPopupPause");
         return;
     }
     static bool reported = false;

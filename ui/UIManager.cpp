@@ -37,6 +37,10 @@ Ref<UIManager> g_instance;
 std::function<void()> UIManager::releaseUnusedAssets;
 
 std::string PopupClassName(const std::type_info& type) {
+    return PopupClassName(std::type_index(type));
+}
+
+std::string PopupClassName(const std::type_index& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
@@ -372,9 +376,28 @@ void UIManager::FailOpen(const std::string& templateName) {
 
 PopupBase* UIManager::OpenPopup(const std::type_info& type, const std::string& templateName, float backAlpha,
                                 bool isBackRaycastTarget, bool isBackSort) {
+    return OpenPopupOf(&type, templateName, backAlpha, isBackRaycastTarget, isBackSort);
+}
+
+PopupBase* UIManager::OpenPopupByName(const std::string& templateName, float backAlpha,
+                                      bool isBackRaycastTarget, bool isBackSort) {
+    return OpenPopupOf(nullptr, templateName, backAlpha, isBackRaycastTarget, isBackSort);
+}
+
+bool UIManager::CanOpenPopup(const std::string& templateName) const {
+    return engine::Registry::HasTemplate(templateName) ||
+           std::any_of(m_cachedTypes.begin(), m_cachedTypes.end(),
+                       [&](const std::type_index& t) { return PopupClassName(t) == templateName; });
+}
+
+PopupBase* UIManager::OpenPopupOf(const std::type_info* type, const std::string& templateName,
+                                  float backAlpha, bool isBackRaycastTarget, bool isBackSort) {
     Prune();
-    const std::type_index key(type);
-    auto cachedIt = std::find(m_cachedTypes.begin(), m_cachedTypes.end(), key);
+    // Opened by name, the class is the one the cached view or the template holds.
+    auto cachedIt =
+        type ? std::find(m_cachedTypes.begin(), m_cachedTypes.end(), std::type_index(*type))
+             : std::find_if(m_cachedTypes.begin(), m_cachedTypes.end(),
+                            [&](const std::type_index& t) { return PopupClassName(t) == templateName; });
     // Checked before anything changes, so a failed open leaves the stack and its focus alone.
     if (cachedIt == m_cachedTypes.end() && !engine::Registry::HasTemplate(templateName)) {
         FailOpen(templateName);
@@ -401,10 +424,10 @@ PopupBase* UIManager::OpenPopup(const std::type_info& type, const std::string& t
                 popup = view->GetBehaviourInChildren<PopupBase>(true);
             }
         }
-        if (!popup || std::type_index(typeid(*popup)) != key) {
+        if (!popup || (type && std::type_index(typeid(*popup)) != std::type_index(*type))) {
             if (view) {
                 Log::Error("view template " + templateName + " does not hold a popup of class " +
-                           PopupClassName(type));
+                           PopupClassName(*type));
                 view->Destroy();
             }
             FailOpen(templateName);
@@ -419,7 +442,7 @@ PopupBase* UIManager::OpenPopup(const std::type_info& type, const std::string& t
         view->SetParent(m_transRootPopup.Get(), false);
         record.popupBase = popup;
         m_listCachedPopup.push_back(record);
-        m_cachedTypes.push_back(key);
+        m_cachedTypes.push_back(std::type_index(typeid(*popup)));
     }
 
     PopupBase* popup = record.popupBase.Get();

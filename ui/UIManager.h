@@ -40,6 +40,7 @@ struct SceneClass {
 // Name of a popup class's view template: `T::kTemplateName` when the class declares it, else the
 // class's own name ("UIPopupPause").
 std::string PopupClassName(const std::type_info& type);
+std::string PopupClassName(const std::type_index& type);
 template <class T>
 std::string PopupTemplateName() {
     if constexpr (requires { T::kTemplateName; }) {
@@ -130,6 +131,12 @@ public:
     }
     PopupBase* OpenPopup(const std::type_info& type, const std::string& templateName, float backAlpha,
                          bool isBackRaycastTarget, bool isBackSort);
+    // Opens the popup of that view template (its class is whatever the view holds): for callers
+    // that sit below the popup's own code. Null when no such view can be made.
+    PopupBase* OpenPopupByName(const std::string& templateName, float backAlpha = 0.9f,
+                               bool isBackRaycastTarget = true, bool isBackSort = true);
+    // Whether OpenPopupByName could show that popup (its template is registered or its view made).
+    bool CanOpenPopup(const std::string& templateName) const;
     // Closes that popup at once (no animation).
     void ClosePopup(PopupBase* popup);
     // Closes the first open popup of exactly class T.
@@ -178,6 +185,8 @@ public:
 
 private:
     void EnsureParts();
+    PopupBase* OpenPopupOf(const std::type_info* type, const std::string& templateName, float backAlpha,
+                           bool isBackRaycastTarget, bool isBackSort);
     void ChangeScene(const SceneClass& scene, bool withFade, Predicate wait, Action onCompleteFadeOut,
                      Action onCompleteFadeIn);
     engine::Routine ChangeSceneFade(SceneClass scene, Predicate wait, Action onCompleteFadeOut,

@@ -9,6 +9,7 @@
 #include "engine/render/RenderHooks.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/WorldClip.h"
 #include "engine/render/WorldRenderer.h"
 
 #include <algorithm>
@@ -75,10 +76,25 @@ void Renderer::DrawWorld(SceneTree& tree) {
     for (int i = 0; i < tree.rootCount(); ++i) {
         tree.GetRoot(i)->GetBehavioursInChildren<WorldRenderer>(m_found);  // tree order
     }
+    m_clips.clear();
+    for (int i = 0; i < tree.rootCount(); ++i) {
+        tree.GetRoot(i)->GetBehavioursInChildren<WorldClip>(m_clips);
+    }
+    std::erase_if(m_clips, [](const WorldClip* c) { return !c->isActiveAndEnabled(); });
     m_items.clear();
     for (WorldRenderer* r : m_found) {
         if (r->isActiveAndEnabled()) {
-            m_items.push_back({r, r->node()->position().z});
+            const WorldClip* clip = nullptr;
+            // Nearest clip node above the renderer; most scenes have none, and then no walk is made.
+            for (const Node* n = m_clips.empty() ? nullptr : r->node(); n && !clip; n = n->parent()) {
+                for (const WorldClip* c : m_clips) {
+                    if (c->node() == n) {
+                        clip = c;
+                        break;
+                    }
+                }
+            }
+            m_items.push_back({r, r->node()->position().z, clip});
         }
     }
     std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
@@ -91,9 +107,24 @@ void Renderer::DrawWorld(SceneTree& tree) {
     const Vector3 c = camera->node()->position();
     const WorldView view{m_device,   TextureCache::Instance(),   TextCache::Instance(), size,
                          {c.x, c.y}, camera->PixelsPerUnit(size)};
+    const WorldClip* clipping = nullptr;
     for (const Item& item : m_items) {
+        if (item.clip != clipping) {
+            if (clipping) {
+                m_device.PopClip();
+            }
+            clipping = item.clip;
+            if (clipping) {
+                const Vector2 a = view.ToScreen({clipping->min.x, clipping->max.y, 0.0f});
+                const Vector2 b = view.ToScreen({clipping->max.x, clipping->min.y, 0.0f});
+                m_device.PushClip({a.x, a.y, b.x - a.x, b.y - a.y});
+            }
+        }
         m_device.SetBlendMode(BlendMode::Alpha);
         item.renderer->Draw(view);
+    }
+    if (clipping) {
+        m_device.PopClip();
     }
 }
 

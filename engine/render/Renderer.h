@@ -9,6 +9,7 @@ namespace engine {
 class FrameLoop;
 class RenderDevice;
 class SceneTree;
+class WorldClip;
 class WorldRenderer;
 
 // Draws one frame: clears, draws the world seen by the main camera (sprites, text labels, lines,
@@ -42,6 +43,7 @@ private:
     struct Item {
         WorldRenderer* renderer;
         float z;
+        const WorldClip* clip;
     };
     void SyncScreen();
 
@@ -50,6 +52,7 @@ private:
     int m_frames = 0;
     std::vector<WorldRenderer*> m_found;
     std::vector<Item> m_items;
+    std::vector<WorldClip*> m_clips;
 };
 
 }  // namespace engine

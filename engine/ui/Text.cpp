@@ -87,7 +87,8 @@ void DrawBlock(UiDrawContext& ctx, const Affine& world, const TextImage& img, Ve
     ctx.device.DrawQuad(img.texture.get(),
                         {ctx.ToScreen(world, tl), ctx.ToScreen(world, {br.x, tl.y}), ctx.ToScreen(world, br),
                          ctx.ToScreen(world, {tl.x, br.y})},
-                        {Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, Color{1, 1, 1, alpha});
+                        {Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                        Color{img.color.r, img.color.g, img.color.b, alpha});
 }
 
 }  // namespace
