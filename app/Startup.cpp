@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "data/DataLoad.h"
 #include "ingame/IngameData.h"
 #include "scenes/SceneGameUI.h"
 #include "scenes/SceneIntro.h"
@@ -38,6 +39,8 @@
 #include "ui/ingame/UIPopupPause.h"
 #include "ui/ingame/UIPopupTutorialItem.h"
 #include "ui/ingame/UIPopupTutorialSplash.h"
+#include "ui/meta/MetaPopups.h"
+#include "ui/meta/UIPopupGetNewBG.h"
 
 #include <csignal>
 #include <cstdio>
@@ -155,6 +158,7 @@ void Startup::InstallHooks() {
     RoundHooks::Set(std::move(round));
     RoundPopups::BindClass<UIPopupExclamation>(ROUND_POPUP::UIPopupExclamation);
     IngamePopups::BindRoundPopups();
+    MetaPopups::BindRoundPopups();
     SceneGameUI::BindPausePopup<UIPopupPause>();
 }
 
@@ -163,6 +167,8 @@ void Startup::RegisterScenes() {
     UIPopupNotice::RegisterTemplate();
     UIPopupExclamation::RegisterTemplate();
     IngamePopups::RegisterTemplates();
+    MetaPopups::RegisterTemplates();
+    MetaPopups::InstallLinks();
     SceneIntro::Register();
     SceneTerm::Register();
     SceneTitle::Register();
@@ -220,6 +226,14 @@ void Startup::AddDevPopupHook(engine::FrameLoop& loop, engine::SceneTree& tree) 
             }
         } else if (name == "UIPopupTutorialSplash") {
             ui->OpenPopup<UIPopupTutorialSplash>();
+        } else if (name == "UIPopupGetNewBG") {
+            auto* p = static_cast<UIPopupGetNewBG*>(ui->OpenPopupByName(name));
+            const auto& bgs = Data::Background::backgroundDatas;
+            if (p && bgs.size() > 1) {
+                p->SetData(bgs[1], {});
+            }
+        } else {
+            ui->OpenPopupByName(name);
         }
     });
 }

@@ -22,6 +22,7 @@ const Pictures& Catalogue() {
         AddField(out);
         AddInterface(out);
         AddPopups(out);
+        AddMeta(out);
         return out;
     }();
     return pictures;
