@@ -196,12 +196,13 @@ inline constexpr const char* kItemPad = "UI/meta/item_pad";                  // 
 inline constexpr const char* kPriceButton = "UI/meta/price_button";          // 220 x 80, green
 inline constexpr const char* kPremiumBadge = "UI/meta/premium_badge";        // 64 x 64, a crown
 inline constexpr const char* kTrackHeader = "UI/meta/track_header";          // 200 x 56
+inline constexpr const char* kLevelPadLocked = "UI/meta/level_pad_locked";   // 120 x 120, no lock drawn
 
 inline constexpr auto kAll = std::to_array<const char*>({
     kBallPad,   kBallPadSelected, kSizeDot,       kSizeDotEmpty, kRowPad,       kRowPadLocked,
     kRewardPad, kRewardPadPremium, kRewardPadCollected, kHardMarker, kClearedMarker, kStarHolder,
     kPathDot,   kShine,           kLanguagePad,   kLanguagePadSelected, kThumbFrame, kThumbFrameSelected,
-    kNamePad,   kGemPill,         kItemPad,       kPriceButton,  kPremiumBadge, kTrackHeader,
+    kNamePad,   kGemPill,         kItemPad,       kPriceButton,  kPremiumBadge, kTrackHeader, kLevelPadLocked,
 });
 }  // namespace Meta
 

@@ -1,5 +1,7 @@
 #include "scenes/SceneIntro.h"
 
+#include "progress/ControllerShop.h"
+
 #include "data/DataLoad.h"
 #include "scenes/SceneTerm.h"
 #include "scenes/SceneTitle.h"
@@ -132,6 +134,9 @@ void SceneIntro::ApplyTestStage(int openStage) {
             save.state = LOCK_STATE::CLOSE;
         }
     }
+    // The backgrounds those clears opened, already announced.
+    Controller::Background::CheckOpenBG(openStage - 1);
+    Data::Background::listOpenBG.clear();
     engine::Log::Info(engine::Format("test stage: levels before {0} cleared, {0} open", openStage));
 }
 

@@ -55,7 +55,7 @@ void UILevelItem::SetData(const LevelData* level) {
                 pad->sprite = ArtPaths::UI::kLevelPadComplete;
                 break;
             default:
-                pad->sprite = ArtPaths::UI::kLevelPadClose;
+                pad->sprite = ArtPaths::Meta::kLevelPadLocked;
                 break;
         }
     }
@@ -72,6 +72,9 @@ void UILevelItem::SetData(const LevelData* level) {
     }
     if (eui::Image* img = m_imgHard.Get()) {
         img->node()->SetActive(level->isHard);
+    }
+    if (eui::Image* img = m_imgLock.Get()) {
+        img->node()->SetActive(m_state == LOCK_STATE::CLOSE);
     }
     if (eui::Image* img = m_imgShine.Get()) {
         img->node()->SetActive(m_state == LOCK_STATE::OPEN);
@@ -112,6 +115,7 @@ UILevelItem* UILevelItem::Build(Node* parent) {
     }
     view->m_objStarHolder = holder;
     view->m_imgCleared = L::Picture(root, "Cleared", {40.0f, 52.0f}, {36.0f, 36.0f}, ArtPaths::Meta::kClearedMarker);
+    view->m_imgLock = L::Picture(root, "Lock", {40.0f, 50.0f}, {28.0f, 33.0f}, ArtPaths::UI::kLock);
     view->m_imgHard = L::Picture(root, "Hard", {-40.0f, 52.0f}, {40.0f, 40.0f}, ArtPaths::Meta::kHardMarker);
     return view;
 }

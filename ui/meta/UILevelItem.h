@@ -29,6 +29,7 @@ public:
     engine::Ref<engine::ui::Image> m_imgCleared;
     engine::Ref<engine::ui::Image> m_imgHard;
     engine::Ref<engine::ui::Image> m_imgShine;
+    engine::Ref<engine::ui::Image> m_imgLock;
 
     // Null hides the tile (a number without a level record).
     void SetData(const LevelData* level);

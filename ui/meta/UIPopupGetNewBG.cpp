@@ -98,6 +98,7 @@ Node* UIPopupGetNewBG::Build(engine::SceneTree& tree, Node* parent) {
     eui::Text* later = nullptr;
     view->m_btnLater = SceneLayout::ButtonWithLabel(f.panel, "later", {0.0f, -395.0f}, {320.0f, 90.0f},
                                                     ArtPaths::UI::kButtonSecondary, "", &later);
+    later->color = IngameLayout::kTextSoft;
     view->m_textLater = later;
     f.Finish();
     return f.root;

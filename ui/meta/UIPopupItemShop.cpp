@@ -256,7 +256,7 @@ void UIPopupItemShop::RegisterTemplate() {
 }
 
 Node* UIPopupItemShop::Build(engine::SceneTree& tree, Node* parent) {
-    const MetaLayout::Frame f = MetaLayout::Build(tree, parent, kTemplateName, {680.0f, 860.0f}, true);
+    const MetaLayout::Frame f = MetaLayout::Build(tree, parent, kTemplateName, {680.0f, 780.0f}, true);
     auto* view = f.AddView<UIPopupItemShop>();
     view->m_titleKey = "Normal342";
     view->m_backKey = BACK_KEY::CloseSilent;
@@ -266,11 +266,11 @@ Node* UIPopupItemShop::Build(engine::SceneTree& tree, Node* parent) {
     for (int i = 0; i < columns && i < static_cast<int>(items.size()); ++i) {
         const float x = -320.0f + step * (static_cast<float>(i) + 0.5f);
         UIItemShopItem* buy = UIItemShopItem::Build(f.panel, false);
-        eui::RectOf(buy->node())->SetAnchoredPosition({x, 120.0f});
+        eui::RectOf(buy->node())->SetAnchoredPosition({x, 150.0f});
         buy->SetData(items[static_cast<std::size_t>(i)], false);
         view->m_buyRows.emplace_back(buy);
         UIItemShopItem* ad = UIItemShopItem::Build(f.panel, true);
-        eui::RectOf(ad->node())->SetAnchoredPosition({x, -200.0f});
+        eui::RectOf(ad->node())->SetAnchoredPosition({x, -160.0f});
         ad->SetData(items[static_cast<std::size_t>(i)], true);
         view->m_adRows.emplace_back(ad);
     }

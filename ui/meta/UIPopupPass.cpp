@@ -247,7 +247,7 @@ Node* UIPopupPass::Build(engine::SceneTree& tree, Node* parent) {
         L::Picture(f.panel, "PremiumHeader", {210.0f, 390.0f}, {190.0f, 50.0f}, ArtPaths::Meta::kTrackHeader);
     view->m_textPremium =
         L::Label(premiumHead->node(), "Label", {0.0f, 2.0f}, {170.0f, 40.0f}, 26.0f, L::kStarColour, true);
-    view->m_scroll = MetaLayout::List(f.panel, "Steps", {0.0f, -130.0f}, {660.0f, 860.0f});
+    view->m_scroll = MetaLayout::List(f.panel, "Steps", {0.0f, -96.0f}, {660.0f, 920.0f});
     for (int k = 0; k < kFlyGems; ++k) {
         eui::Image* g = L::Picture(f.root, "FlyGem", {}, {44.0f, 44.0f}, ArtPaths::Field::kGem);
         g->node()->SetActive(false);

@@ -65,6 +65,7 @@ Node* UIPopupReview::Build(engine::SceneTree& tree, Node* parent) {
     eui::Text* later = nullptr;
     view->m_btnLater = SceneLayout::ButtonWithLabel(f.panel, "later", {0.0f, -275.0f}, {300.0f, 88.0f},
                                                     ArtPaths::UI::kButtonSecondary, "", &later);
+    later->color = IngameLayout::kTextSoft;
     view->m_textLater = later;
     f.Finish();
     return f.root;

@@ -63,7 +63,7 @@ void UIPopupShop::RegisterTemplate() {
 Node* UIPopupShop::Build(engine::SceneTree& tree, Node* parent) {
     const MetaLayout::Frame f = MetaLayout::Build(tree, parent, kTemplateName, {680.0f, 1160.0f}, true);
     auto* view = f.AddView<UIPopupShop>();
-    view->m_titleKey = "Normal28";
+    view->m_titleKey = "HudBallShop";
     view->m_backKey = BACK_KEY::CloseSilent;
     f.close->clickSound.clear();  // the shop closes without a sound
     engine::ui::ScrollList* list = MetaLayout::List(f.panel, "Balls", {0.0f, -40.0f}, {660.0f, 1000.0f});

@@ -192,6 +192,9 @@ void AddMeta(Pictures& out) {
     Add(out, M::kItemPad, 280, 300, ItemPad);
     Add(out, M::kPriceButton, 220, 80, PriceButton);
     Add(out, M::kPremiumBadge, 64, 64, PremiumBadge);
+    Add(out, M::kLevelPadLocked, 120, 120, [](Svg& s) {
+        Pad(s, 120, 120, 26, Rgb::Hex(0x4A4E72), Rgb::Hex(0x363A5C), Rgb::Hex(0x5D628C));
+    });
     Add(out, M::kTrackHeader, 200, 56, [](Svg& s) {
         TrackHeader(s, Rgb::Hex(0x4A52A0), Rgb::Hex(0x343A7A));
     });
