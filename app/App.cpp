@@ -218,9 +218,10 @@ int RunApp(int argc, char** argv) {
     app.add_option("--dev-popup", o.devPopup,
                    "Development: open this popup when the round is ready (UIPopupPause, UIPopupShop, ...), "
                    "for screenshots")
-        ->check(CLI::IsMember({"UIPopupPause", "UIPopupContinue", "UIPopupTutorialItem", "UIPopupTutorialSplash",
-                               "UIPopupShop", "UIPopupItemShop", "UIPopupLevelList", "UIPopupPass", "UIPopupBG",
-                               "UIPopupGetNewBG", "UIPopupChangeLanguage", "UIPopupHelp", "UIPopupReview"}));
+        ->check(
+            CLI::IsMember({"UIPopupPause", "UIPopupContinue", "UIPopupTutorialItem", "UIPopupTutorialSplash",
+                           "UIPopupShop", "UIPopupItemShop", "UIPopupLevelList", "UIPopupPass", "UIPopupBG",
+                           "UIPopupGetNewBG", "UIPopupChangeLanguage", "UIPopupHelp", "UIPopupReview"}));
     SimOptions simOptions;
     CLI::App* sim = AddSimCommand(app, simOptions);
     CLI::App* levels = app.add_subcommand("levels", "Level maps: `levels validate [DIR]`");

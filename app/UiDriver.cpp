@@ -10,12 +10,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/render/SpriteRenderer.h"
 #include "progress/ControllerSetting.h"
 #include "progress/ControllerShop.h"
 #include "progress/ControllerUser.h"
@@ -277,7 +277,8 @@ UiDriver::UiDriver(std::vector<Step> steps, bool trace, std::ostream& out)
     // Screens that redraw in place: a new ball on the field, a new background, a new language
     // (every open popup is traced again with its new texts).
     m_ballToken = Controller::Shop::m_eventChangeBall.Add([this] { m_ballChanged = true; });
-    m_backgroundToken = Controller::Background::m_eventChangeBackground.Add([this] { m_backgroundChanged = true; });
+    m_backgroundToken =
+        Controller::Background::m_eventChangeBackground.Add([this] { m_backgroundChanged = true; });
     m_languageToken = Controller::Setting::m_eventChangeLanguage.Add([this] { m_languageChanged = true; });
 }
 

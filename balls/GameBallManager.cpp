@@ -1,7 +1,5 @@
 #include "balls/GameBallManager.h"
 
-#include "progress/ControllerShop.h"
-
 #include "ingame/IngameData.h"
 
 #include "balls/BallArt.h"
@@ -15,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/time/Time.h"
+#include "progress/ControllerShop.h"
 #include "tables/ConstData.h"
 #include "tables/PhysicsTable.h"
 

@@ -1,7 +1,5 @@
 #include "scenes/SceneIntro.h"
 
-#include "progress/ControllerShop.h"
-
 #include "data/DataLoad.h"
 #include "scenes/SceneTerm.h"
 #include "scenes/SceneTitle.h"
@@ -17,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "progress/ControllerInit.h"
 #include "progress/ControllerLevel.h"
+#include "progress/ControllerShop.h"
 #include "progress/ControllerUser.h"
 #include "progress/ProgressRecords.h"
 #include "save/Save.h"

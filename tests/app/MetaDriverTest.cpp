@@ -42,10 +42,11 @@ MetaRun PlayMeta(const std::string& steps, const std::string& extra = "") {
     testing_support::TempDir dir;
     const fs::path input = dir.path / "steps.json";
     std::ofstream(input) << "[{\"waitFor\":\"READY\",\"max\":1200}," << steps << "]";
-    const std::string command = std::string(PLINKORA_BINARY) +
-                                " --headless --ui-trace --window 540x1170 --seed 3 --test-stage --test-open-stage 12" +
-                                " --data-dir " + (dir.path / "data").string() + " --input " + input.string() + " " +
-                                extra + " 2>/dev/null";
+    const std::string command =
+        std::string(PLINKORA_BINARY) +
+        " --headless --ui-trace --window 540x1170 --seed 3 --test-stage --test-open-stage 12" +
+        " --data-dir " + (dir.path / "data").string() + " --input " + input.string() + " " + extra +
+        " 2>/dev/null";
     MetaRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -67,14 +68,16 @@ MetaRun PlayMeta(const std::string& steps, const std::string& extra = "") {
 
 // From the pause popup to one of its screens.
 std::string FromPause(const std::string& control, const std::string& popup) {
-    return "{\"click\":\"UIIngameTop/pause\"},{\"waitFor\":\"UIPopupPause\",\"max\":120},{\"click\":\"UIPopupPause/" +
+    return "{\"click\":\"UIIngameTop/"
+           "pause\"},{\"waitFor\":\"UIPopupPause\",\"max\":120},{\"click\":\"UIPopupPause/" +
            control + "\"},{\"waitFor\":\"" + popup + "\",\"max\":120},{\"wait\":2},";
 }
 
 TEST(MetaDriver, LevelListReplaysAClearedLevelAndIgnoresAClosedOne) {
-    const MetaRun run = PlayMeta(FromPause("level", "UIPopupLevelList") +
-                                 "{\"click\":\"UIPopupLevelList/level20\"},{\"wait\":5},"
-                                 "{\"click\":\"UIPopupLevelList/level7\"},{\"waitFor\":\"READY\",\"max\":900}");
+    const MetaRun run =
+        PlayMeta(FromPause("level", "UIPopupLevelList") +
+                 "{\"click\":\"UIPopupLevelList/level20\"},{\"wait\":5},"
+                 "{\"click\":\"UIPopupLevelList/level7\"},{\"waitFor\":\"READY\",\"max\":900}");
     ASSERT_EQ(run.code, 0) << run.out;
     const int list = run.Find("\"name\":\"UIPopupLevelList\",\"open\":true");
     ASSERT_GE(list, 0);
@@ -87,9 +90,10 @@ TEST(MetaDriver, LevelListReplaysAClearedLevelAndIgnoresAClosedOne) {
 }
 
 TEST(MetaDriver, ShopSelectsAnOwnedBallAndTheFieldShowsIt) {
-    const MetaRun run = PlayMeta(FromPause("shop", "UIPopupShop") +
-                                 "{\"click\":\"UIPopupShop/ball3\"},{\"wait\":2},{\"click\":\"UIPopupShop/close\"},"
-                                 "{\"wait\":30}");
+    const MetaRun run =
+        PlayMeta(FromPause("shop", "UIPopupShop") +
+                 "{\"click\":\"UIPopupShop/ball3\"},{\"wait\":2},{\"click\":\"UIPopupShop/close\"},"
+                 "{\"wait\":30}");
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_GE(run.Find("\"event\":\"ball\",\"frame\""), 0);
     EXPECT_GE(run.Find("\"sprite\":\"balls/ball_03\""), 0) << "the ball waiting on the field is ball 3";
@@ -118,10 +122,11 @@ TEST(MetaDriver, BackgroundListSelectsAnOpenBackgroundOnly) {
 }
 
 TEST(MetaDriver, PassPaysAReachedStepOnceThroughThePendingGems) {
-    const MetaRun run = PlayMeta("{\"waitFor\":\"UIPopupPass\",\"max\":120},{\"wait\":2},"
-                                 "{\"click\":\"UIPopupPass/free2\"},{\"wait\":60},"
-                                 "{\"click\":\"UIPopupPass/free2\"},{\"wait\":60}",
-                                 "--dev-popup UIPopupPass");
+    const MetaRun run = PlayMeta(
+        "{\"waitFor\":\"UIPopupPass\",\"max\":120},{\"wait\":2},"
+        "{\"click\":\"UIPopupPass/free2\"},{\"wait\":60},"
+        "{\"click\":\"UIPopupPass/free2\"},{\"wait\":60}",
+        "--dev-popup UIPopupPass");
     ASSERT_EQ(run.code, 0) << run.out;
     const int pass = run.Find("\"name\":\"UIPopupPass\",\"open\":true");
     ASSERT_GE(pass, 0);
@@ -130,11 +135,12 @@ TEST(MetaDriver, PassPaysAReachedStepOnceThroughThePendingGems) {
 }
 
 TEST(MetaDriver, ItemShopBuysWithGemsAndSendsAShortBalanceToTheShop) {
-    const MetaRun run = PlayMeta("{\"waitFor\":\"UIPopupItemShop\",\"max\":120},{\"gems\":49},"
-                                 "{\"click\":\"UIPopupItemShop/buy0\"},{\"waitFor\":\"UIPopupShop\",\"max\":60},"
-                                 "{\"click\":\"UIPopupShop/close\"},{\"wait\":30},{\"gems\":50},"
-                                 "{\"click\":\"UIPopupItemShop/buy0\"},{\"wait\":30}",
-                                 "--dev-popup UIPopupItemShop");
+    const MetaRun run = PlayMeta(
+        "{\"waitFor\":\"UIPopupItemShop\",\"max\":120},{\"gems\":49},"
+        "{\"click\":\"UIPopupItemShop/buy0\"},{\"waitFor\":\"UIPopupShop\",\"max\":60},"
+        "{\"click\":\"UIPopupShop/close\"},{\"wait\":30},{\"gems\":50},"
+        "{\"click\":\"UIPopupItemShop/buy0\"},{\"wait\":30}",
+        "--dev-popup UIPopupItemShop");
     ASSERT_EQ(run.code, 0) << run.out;
     const int shop = run.Find("\"name\":\"UIPopupShop\",\"open\":true");
     ASSERT_GE(shop, 0) << "49 gems against 50 opens the shop";

@@ -67,19 +67,19 @@ std::string InFlight(const std::string& before, const std::string& then) {
 }
 
 TEST(UiDriverPlay, UndoNeedsAHundredGemsAndRetrieveEndsTheTurn) {
-    // 99 gems: the gem shop's notice opens, the balance and the shot stay.
-    const Played poor = Play(
-        InFlight("{\"gems\":99},", "{\"click\":\"UIIngameBottom/undo\"},{\"waitFor\":\"UIPopupNotice\"}"));
+    // 99 gems: the shop opens, the balance and the shot stay.
+    const Played poor =
+        Play(InFlight("{\"gems\":99},", "{\"click\":\"UIIngameBottom/undo\"},{\"waitFor\":\"UIPopupShop\"}"));
     ASSERT_EQ(poor.code, 0) << poor.out;
     const int shot = poor.Find("\"state\":\"SHOT\"");
     ASSERT_GE(shot, 0);
-    EXPECT_GE(poor.Find("\"name\":\"UIPopupNotice\",\"open\":true", shot), 0);
+    EXPECT_GE(poor.Find("\"name\":\"UIPopupShop\",\"open\":true", shot), 0);
     EXPECT_LT(poor.Find("\"state\":", shot + 1), 0) << "the shot was changed";
     EXPECT_LT(poor.Find("\"event\":\"gems\"", poor.Find("\"gems\":99") + 1), 0) << "gems were taken";
 
     // 100 gems: 100 are taken and the shot is undone, back to READY.
-    const Played rich = Play(InFlight("{\"gems\":100},",
-                                   "{\"click\":\"UIIngameBottom/undo\"},{\"waitFor\":\"READY\",\"max\":30}"));
+    const Played rich = Play(InFlight(
+        "{\"gems\":100},", "{\"click\":\"UIIngameBottom/undo\"},{\"waitFor\":\"READY\",\"max\":30}"));
     ASSERT_EQ(rich.code, 0) << rich.out;
     const int richShot = rich.Find("\"state\":\"SHOT\"");
     EXPECT_GE(rich.Find("\"gems\":0", richShot), 0);
@@ -95,13 +95,21 @@ TEST(UiDriverPlay, UndoNeedsAHundredGemsAndRetrieveEndsTheTurn) {
 }
 
 TEST(UiDriverPlay, HudButtonsOpenTheirScreensOrANotice) {
-    for (const char* button : {"UIIngameTop/pause", "UIIngameTop/ballShop", "UIIngameTop/gemShop"}) {
+    struct Case {
+        const char* button;
+        const char* popup;
+        const char* close;
+    } cases[] = {
+        {"UIIngameTop/pause", "UIPopupPause", "UIPopupPause/continue"},
+        {"UIIngameTop/ballShop", "UIPopupShop", "UIPopupShop/close"},
+        {"UIIngameTop/gemShop", "UIPopupShop", "UIPopupShop/close"},
+    };
+    for (const Case& c : cases) {
         const Played run =
-            Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") + button +
-                 "\"},{\"waitFor\":\"UIPopupNotice\",\"max\":60},{\"click\":\"UIPopupNotice/OK\"}]");
-        EXPECT_EQ(run.code, 0) << button << "\n" << run.out;
-        EXPECT_TRUE(run.Has("\"name\":\"UIPopupNotice\",\"open\":true,\"buttons\":[{\"name\":\"OK\""))
-            << button;
+            Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") + c.button +
+                 "\"},{\"waitFor\":\"" + c.popup + "\",\"max\":60},{\"click\":\"" + c.close + "\"}]");
+        EXPECT_EQ(run.code, 0) << c.button << "\n" << run.out;
+        EXPECT_TRUE(run.Has(std::string("\"name\":\"") + c.popup + "\",\"open\":true")) << c.button;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/meta/MetaPopup.h"
 
 #include "art/ArtPaths.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Button.h"
@@ -111,15 +112,18 @@ void MetaPopup::RemoveButtonEvent() {
 
 namespace MetaLayout {
 
-Frame Build(engine::SceneTree& tree, Node* parent, const std::string& name, Vector2 panelSize, bool gemCounter) {
-    IngamePopupFrame f = IngamePopupFrame::Build(tree, parent, name, panelSize, true, gemCounter ? 90.0f : 0.0f);
+Frame Build(engine::SceneTree& tree, Node* parent, const std::string& name, Vector2 panelSize,
+            bool gemCounter) {
+    IngamePopupFrame f =
+        IngamePopupFrame::Build(tree, parent, name, panelSize, true, gemCounter ? 90.0f : 0.0f);
     Frame out;
     out.root = f.root;
     out.panel = f.panel;
     out.title = f.title;
     out.close = f.AddCloseButton("close");
     if (gemCounter) {
-        out.gemCounter = UIMetaGemCounter::Build(f.panel, {panelSize.x * 0.5f - 150.0f, panelSize.y * 0.5f + 74.0f});
+        out.gemCounter =
+            UIMetaGemCounter::Build(f.panel, {panelSize.x * 0.5f - 150.0f, panelSize.y * 0.5f + 74.0f});
     }
     return out;
 }

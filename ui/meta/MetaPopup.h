@@ -2,8 +2,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
 #include "ui/PopupBaseAnimation.h"
 
 #include <functional>

@@ -47,9 +47,10 @@ void InstallLinks() {
 
 void BindRoundPopups() {
     RoundPopups::BindClass<UIPopupItemShop>(ROUND_POPUP::UIPopupItemShop);
-    RoundPopups::BindClass<UIPopupGetNewBG>(
-        ROUND_POPUP::UIPopupGetNewBG,
-        [](UIPopupGetNewBG& view, const RoundPopupRequest& request) { view.SetData(request.background, request.onOK); });
+    RoundPopups::BindClass<UIPopupGetNewBG>(ROUND_POPUP::UIPopupGetNewBG,
+                                            [](UIPopupGetNewBG& view, const RoundPopupRequest& request) {
+                                                view.SetData(request.background, request.onOK);
+                                            });
 }
 
 }  // namespace MetaPopups

@@ -2,6 +2,7 @@
 
 #include "art/ArtPaths.h"
 #include "data/DataLoad.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
@@ -61,10 +62,10 @@ void UIBGItem::Refresh() {
         use->node()->SetActive(open && !selected);
         MetaLayout::SetText(use, "Normal56", 28.0f, 16.0f);
     }
-    MetaLayout::SetRaw(m_textLevel.Get(),
-                       engine::Format("{0} {1}", TranslateManager::Instance().GetTranslateText("Normal23"),
-                                      data->openLevel),
-                       26.0f, 16.0f);
+    MetaLayout::SetRaw(
+        m_textLevel.Get(),
+        engine::Format("{0} {1}", TranslateManager::Instance().GetTranslateText("Normal23"), data->openLevel),
+        26.0f, 16.0f);
 }
 
 UIBGItem* UIBGItem::Build(Node* parent) {
@@ -78,10 +79,12 @@ UIBGItem* UIBGItem::Build(Node* parent) {
     view->m_imgIcon = L::Picture(n, "Icon", {0.0f, 34.0f}, {252.0f, 336.0f}, "");
     view->m_imgIcon->preserveAspect = true;
     view->m_imgLock = L::Picture(n, "Lock", {0.0f, 40.0f}, {72.0f, 84.0f}, ArtPaths::UI::kLock);
-    view->m_imgSelected = L::Picture(n, "Selected", {118.0f, 188.0f}, {56.0f, 56.0f}, ArtPaths::Meta::kClearedMarker);
+    view->m_imgSelected =
+        L::Picture(n, "Selected", {118.0f, 188.0f}, {56.0f, 56.0f}, ArtPaths::Meta::kClearedMarker);
     eui::Image* pad = L::Picture(n, "NamePad", {0.0f, -176.0f}, {260.0f, 56.0f}, ArtPaths::Meta::kNamePad);
     view->m_imgNamePad = pad;
-    view->m_textLevel = L::Label(pad->node(), "Level", {0.0f, 2.0f}, {240.0f, 44.0f}, 26.0f, Color::White(), true);
+    view->m_textLevel =
+        L::Label(pad->node(), "Level", {0.0f, 2.0f}, {240.0f, 44.0f}, 26.0f, Color::White(), true);
     view->m_textUse = L::Label(n, "Use", {0.0f, -120.0f}, {240.0f, 40.0f}, 28.0f, L::kStarColour, true);
     return view;
 }

@@ -1,6 +1,7 @@
 #include "ui/meta/UIItemShopItem.h"
 
 #include "art/ArtPaths.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
@@ -123,20 +124,26 @@ UIItemShopItem* UIItemShopItem::Build(Node* parent, bool ad) {
     if (!ad) {
         view->m_textName = L::Label(n, "Name", {0.0f, 128.0f}, {260.0f, 40.0f}, 30.0f, Color::White(), true);
         view->m_imgIcon = L::Picture(n, "Icon", {0.0f, 36.0f}, {128.0f, 128.0f}, "");
-        view->m_textCount = L::Label(n, "Count", {70.0f, -20.0f}, {110.0f, 44.0f}, 36.0f, L::kStarColour, true);
-        eui::Image* price = SceneLayout::Panel(n, "Price", {0.0f, -104.0f}, {220.0f, 80.0f}, ArtPaths::Meta::kPriceButton);
+        view->m_textCount =
+            L::Label(n, "Count", {70.0f, -20.0f}, {110.0f, 44.0f}, 36.0f, L::kStarColour, true);
+        eui::Image* price =
+            SceneLayout::Panel(n, "Price", {0.0f, -104.0f}, {220.0f, 80.0f}, ArtPaths::Meta::kPriceButton);
         view->m_button = price->node()->AddBehaviour<eui::Button>();
         L::Picture(price->node(), "Gem", {-50.0f, 4.0f}, {46.0f, 46.0f}, ArtPaths::Field::kGem);
-        view->m_textPrice = L::Label(price->node(), "Label", {22.0f, 4.0f}, {110.0f, 50.0f}, 36.0f, L::kTextDark, true);
+        view->m_textPrice =
+            L::Label(price->node(), "Label", {22.0f, 4.0f}, {110.0f, 50.0f}, 36.0f, L::kTextDark, true);
     } else {
         view->m_imgIcon = L::Picture(n, "Icon", {-80.0f, 40.0f}, {96.0f, 96.0f}, "");
         view->m_textCount = L::Label(n, "Count", {-20.0f, 8.0f}, {90.0f, 40.0f}, 32.0f, L::kStarColour, true);
-        view->m_textWatch = L::Label(n, "Watch", {60.0f, 50.0f}, {150.0f, 64.0f}, 26.0f, Color::White(), true);
+        view->m_textWatch =
+            L::Label(n, "Watch", {60.0f, 50.0f}, {150.0f, 64.0f}, 26.0f, Color::White(), true);
         view->m_textWatch->wrap = true;
-        eui::Image* button = SceneLayout::Panel(n, "adButton", {0.0f, -70.0f}, {240.0f, 84.0f}, ArtPaths::Popup::kButtonAd);
+        eui::Image* button =
+            SceneLayout::Panel(n, "adButton", {0.0f, -70.0f}, {240.0f, 84.0f}, ArtPaths::Popup::kButtonAd);
         view->m_button = button->node()->AddBehaviour<eui::Button>();
         L::Picture(button->node(), "AdIcon", {0.0f, 4.0f}, {64.0f, 64.0f}, ArtPaths::UI::kIconAd);
-        view->m_imgNoAd = L::Picture(button->node(), "NoAd", {84.0f, 22.0f}, {40.0f, 40.0f}, ArtPaths::UI::kNoAd);
+        view->m_imgNoAd =
+            L::Picture(button->node(), "NoAd", {84.0f, 22.0f}, {40.0f, 40.0f}, ArtPaths::UI::kNoAd);
     }
     return view;
 }

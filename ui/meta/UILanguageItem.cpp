@@ -1,6 +1,7 @@
 #include "ui/meta/UILanguageItem.h"
 
 #include "art/ArtPaths.h"
+
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -46,7 +47,8 @@ UILanguageItem* UILanguageItem::Build(Node* parent) {
     auto* view = n->AddBehaviour<UILanguageItem>();
     view->m_imgPad = pad;
     view->m_button = n->AddBehaviour<eui::Button>();
-    view->m_textName = IngameLayout::Label(n, "Name", {-6.0f, 4.0f}, {210.0f, 56.0f}, 34.0f, Color::White(), true);
+    view->m_textName =
+        IngameLayout::Label(n, "Name", {-6.0f, 4.0f}, {210.0f, 56.0f}, 34.0f, Color::White(), true);
     view->m_imgCheck =
         IngameLayout::Picture(n, "Check", {112.0f, 4.0f}, {44.0f, 44.0f}, ArtPaths::Meta::kClearedMarker);
     return view;

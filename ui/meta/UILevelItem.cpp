@@ -1,6 +1,7 @@
 #include "ui/meta/UILevelItem.h"
 
 #include "art/ArtPaths.h"
+
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -97,7 +98,8 @@ UILevelItem* UILevelItem::Build(Node* parent) {
     namespace L = IngameLayout;
     Node* root = eui::CreateRectNode(parent, "Tile", {}, {kPad, kPad + 16.0f});
     auto* view = root->AddBehaviour<UILevelItem>();
-    eui::Image* pad = SceneLayout::Panel(root, "level", {0.0f, 8.0f}, {kPad, kPad}, ArtPaths::UI::kLevelPadClose);
+    eui::Image* pad =
+        SceneLayout::Panel(root, "level", {0.0f, 8.0f}, {kPad, kPad}, ArtPaths::UI::kLevelPadClose);
     view->m_imgPad = pad;
     view->m_button = pad->node()->AddBehaviour<eui::Button>();
     Node* clip = eui::CreateRectNode(pad->node(), "ShineClip", {}, {kPad - 12.0f, kPad - 12.0f});
@@ -105,7 +107,8 @@ UILevelItem* UILevelItem::Build(Node* parent) {
     clip->AddBehaviour<eui::Image>()->color = Color::Clear();
     clip->GetBehaviour<eui::Image>()->raycastTarget = false;
     view->m_imgShine = L::Picture(clip, "Shine", {-kPad, 0.0f}, {34.0f, kPad}, ArtPaths::Meta::kShine);
-    view->m_textLevel = L::Label(pad->node(), "Number", {0.0f, 6.0f}, {kPad, 52.0f}, 42.0f, Color::White(), true);
+    view->m_textLevel =
+        L::Label(pad->node(), "Number", {0.0f, 6.0f}, {kPad, 52.0f}, 42.0f, Color::White(), true);
     Node* holder = eui::CreateRectNode(root, "StarHolder", {0.0f, -44.0f}, {96.0f, 32.0f});
     L::Picture(holder, "Back", {}, {96.0f, 32.0f}, ArtPaths::Meta::kStarHolder);
     for (int i = 0; i < 3; ++i) {
@@ -114,7 +117,8 @@ UILevelItem* UILevelItem::Build(Node* parent) {
                        ArtPaths::UI::kStarEmpty);
     }
     view->m_objStarHolder = holder;
-    view->m_imgCleared = L::Picture(root, "Cleared", {40.0f, 52.0f}, {36.0f, 36.0f}, ArtPaths::Meta::kClearedMarker);
+    view->m_imgCleared =
+        L::Picture(root, "Cleared", {40.0f, 52.0f}, {36.0f, 36.0f}, ArtPaths::Meta::kClearedMarker);
     view->m_imgLock = L::Picture(root, "Lock", {40.0f, 50.0f}, {28.0f, 33.0f}, ArtPaths::UI::kLock);
     view->m_imgHard = L::Picture(root, "Hard", {-40.0f, 52.0f}, {40.0f, 40.0f}, ArtPaths::Meta::kHardMarker);
     return view;

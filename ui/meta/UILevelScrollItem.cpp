@@ -2,6 +2,7 @@
 
 #include "art/ArtPaths.h"
 #include "data/DataLoad.h"
+
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -46,7 +47,8 @@ void UILevelScrollItem::SetData(int row, int rows) {
     }
     for (int k = 0; k + 1 < kTiles; ++k) {
         if (eui::Image* dot = m_imgPath[static_cast<std::size_t>(k)].Get()) {
-            dot->node()->SetActive(shown[static_cast<std::size_t>(k)] && shown[static_cast<std::size_t>(k + 1)]);
+            dot->node()->SetActive(shown[static_cast<std::size_t>(k)] &&
+                                   shown[static_cast<std::size_t>(k + 1)]);
         }
     }
     // The lowest level of the row joins the highest of the row below.
@@ -75,9 +77,8 @@ UILevelScrollItem* UILevelScrollItem::Build(Node* content) {
     const auto x = [](int slot) { return (static_cast<float>(slot) - 2.0f) * kStep; };
     // Path first, so the tiles draw over it.
     for (int k = 0; k + 1 < kTiles; ++k) {
-        view->m_imgPath[static_cast<std::size_t>(k)] =
-            IngameLayout::Picture(row, "Path", {(x(k) + x(k + 1)) * 0.5f, 8.0f}, {16.0f, 16.0f},
-                                  ArtPaths::Meta::kPathDot);
+        view->m_imgPath[static_cast<std::size_t>(k)] = IngameLayout::Picture(
+            row, "Path", {(x(k) + x(k + 1)) * 0.5f, 8.0f}, {16.0f, 16.0f}, ArtPaths::Meta::kPathDot);
     }
     for (int side = 0; side < 2; ++side) {
         Node* link = eui::CreateRectNode(row, side == 0 ? "LinkLeft" : "LinkRight",

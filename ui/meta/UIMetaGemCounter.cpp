@@ -2,6 +2,7 @@
 
 #include "art/ArtPaths.h"
 #include "data/DataLoad.h"
+
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -51,9 +52,11 @@ engine::Vector3 UIMetaGemCounter::GemWorldPosition() const {
 }
 
 UIMetaGemCounter* UIMetaGemCounter::Build(engine::Node* parent, engine::Vector2 position) {
-    eui::Image* pill = IngameLayout::Picture(parent, "GemCounter", position, {240.0f, 64.0f}, ArtPaths::Meta::kGemPill);
+    eui::Image* pill =
+        IngameLayout::Picture(parent, "GemCounter", position, {240.0f, 64.0f}, ArtPaths::Meta::kGemPill);
     auto* counter = pill->node()->AddBehaviour<UIMetaGemCounter>();
-    counter->m_imgGem = IngameLayout::Picture(pill->node(), "Gem", {-84.0f, 2.0f}, {52.0f, 52.0f}, ArtPaths::Field::kGem);
+    counter->m_imgGem =
+        IngameLayout::Picture(pill->node(), "Gem", {-84.0f, 2.0f}, {52.0f, 52.0f}, ArtPaths::Field::kGem);
     eui::Text* count = IngameLayout::Label(pill->node(), "Count", {22.0f, 0.0f}, {160.0f, 50.0f}, 34.0f,
                                            IngameLayout::kGemColour, true);
     counter->m_textCount = count;

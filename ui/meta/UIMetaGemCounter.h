@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-
-#include "engine/core/Behaviour.h"
 
 #include <string>
 

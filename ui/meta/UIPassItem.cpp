@@ -1,6 +1,7 @@
 #include "ui/meta/UIPassItem.h"
 
 #include "art/ArtPaths.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
@@ -53,9 +54,10 @@ void UIPassItem::Refresh() {
     const bool locked = IsLocked();
     if (eui::Text* t = m_textLevel.Get()) {
         t->node()->SetActive(!locked);
-        MetaLayout::SetRaw(t, engine::Format("{0} {1}", TranslateManager::Instance().GetTranslateText("Normal23"),
-                                             data->level),
-                           34.0f, 20.0f);
+        MetaLayout::SetRaw(
+            t,
+            engine::Format("{0} {1}", TranslateManager::Instance().GetTranslateText("Normal23"), data->level),
+            34.0f, 20.0f);
         t->color = IsCollected(true) && IsCollected(false) ? kLevelDone : kLevelOpen;
     }
     if (eui::Image* lock = m_imgLock.Get()) {
@@ -106,7 +108,8 @@ void UIPassItem::Update() {
 
 UIPassItem* UIPassItem::Build(Node* content) {
     namespace L = IngameLayout;
-    eui::Image* back = SceneLayout::Panel(content, "Step", {}, {640.0f, kHeight - 10.0f}, ArtPaths::Meta::kRowPad);
+    eui::Image* back =
+        SceneLayout::Panel(content, "Step", {}, {640.0f, kHeight - 10.0f}, ArtPaths::Meta::kRowPad);
     back->SetSliced({36.0f, 36.0f, 36.0f, 36.0f});
     back->raycastTarget = false;
     Node* row = back->node();
@@ -129,8 +132,10 @@ UIPassItem* UIPassItem::Build(Node* content) {
         clipImage->raycastTarget = false;
         r.shine = L::Picture(clip, "Shine", {-110.0f, 0.0f}, {40.0f, 96.0f}, ArtPaths::Meta::kShine);
         r.gem = L::Picture(pad->node(), "Gem", {-44.0f, 2.0f}, {48.0f, 48.0f}, ArtPaths::Field::kGem);
-        r.amount = L::Label(pad->node(), "Amount", {28.0f, 2.0f}, {100.0f, 44.0f}, 32.0f, Color::White(), true);
-        r.check = L::Picture(pad->node(), "Check", {0.0f, 2.0f}, {56.0f, 56.0f}, ArtPaths::Meta::kClearedMarker);
+        r.amount =
+            L::Label(pad->node(), "Amount", {28.0f, 2.0f}, {100.0f, 44.0f}, 32.0f, Color::White(), true);
+        r.check =
+            L::Picture(pad->node(), "Check", {0.0f, 2.0f}, {56.0f, 56.0f}, ArtPaths::Meta::kClearedMarker);
         if (!isFree) {
             L::Picture(pad->node(), "Crown", {-88.0f, 38.0f}, {40.0f, 40.0f}, ArtPaths::Meta::kPremiumBadge);
         }

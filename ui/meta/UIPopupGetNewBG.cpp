@@ -1,6 +1,7 @@
 #include "ui/meta/UIPopupGetNewBG.h"
 
 #include "art/ArtPaths.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Button.h"
@@ -88,7 +89,8 @@ Node* UIPopupGetNewBG::Build(engine::SceneTree& tree, Node* parent) {
     L::Picture(f.panel, "Frame", {0.0f, 150.0f}, {300.0f, 440.0f}, ArtPaths::Meta::kThumbFrameSelected);
     view->m_imgIcon = L::Picture(f.panel, "Icon", {0.0f, 150.0f}, {260.0f, 410.0f}, "");
     view->m_imgIcon->preserveAspect = true;
-    view->m_textExplain = L::Label(f.panel, "Explain", {0.0f, -145.0f}, {560.0f, 90.0f}, 32.0f, Color::White(), false);
+    view->m_textExplain =
+        L::Label(f.panel, "Explain", {0.0f, -145.0f}, {560.0f, 90.0f}, 32.0f, Color::White(), false);
     view->m_textExplain->wrap = true;
     eui::Text* apply = nullptr;
     view->m_btnApply = SceneLayout::ButtonWithLabel(f.panel, "apply", {0.0f, -270.0f}, {420.0f, 110.0f},

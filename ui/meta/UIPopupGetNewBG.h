@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataRecords.h"
+
 #include "engine/core/Ref.h"
 #include "ui/meta/MetaPopup.h"
 

@@ -1,6 +1,7 @@
 #include "ui/meta/UIPopupHelp.h"
 
 #include "data/DataLoad.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "ui/meta/UIHelpItem.h"

@@ -2,6 +2,7 @@
 
 #include "art/ArtPaths.h"
 #include "data/DataLoad.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/time/Time.h"
@@ -12,8 +13,8 @@
 #include "services/AdManager.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
-#include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/IngameLayout.h"
+#include "ui/ingame/IngamePopupFrame.h"
 #include "ui/meta/UIItemShopItem.h"
 #include "ui/meta/UIPopupShop.h"
 
@@ -149,9 +150,9 @@ void UIPopupItemShop::OnClickAd(UIItemShopItem& row) {
     const std::uint64_t show = ++s_shows;
     m_adShow = show;
     m_adRewarded = m_adClosed = false;
-    m_flyRow = static_cast<int>(std::find_if(m_adRows.begin(), m_adRows.end(),
-                                             [&row](const auto& r) { return r.Get() == &row; }) -
-                                m_adRows.begin());
+    m_flyRow = static_cast<int>(
+        std::find_if(m_adRows.begin(), m_adRows.end(), [&row](const auto& r) { return r.Get() == &row; }) -
+        m_adRows.begin());
     engine::Ref<UIPopupItemShop> self(this);
     AdManager::Instance().ShowReward(
         REWARD_AD_TYPE::NORMAL, {},
@@ -274,7 +275,8 @@ Node* UIPopupItemShop::Build(engine::SceneTree& tree, Node* parent) {
         ad->SetData(items[static_cast<std::size_t>(i)], true);
         view->m_adRows.emplace_back(ad);
     }
-    view->m_imgBurst = IngameLayout::Picture(f.panel, "LandBurst", {}, {160.0f, 160.0f}, ArtPaths::UI::kRewardBurst);
+    view->m_imgBurst =
+        IngameLayout::Picture(f.panel, "LandBurst", {}, {160.0f, 160.0f}, ArtPaths::UI::kRewardBurst);
     view->m_imgBurst->node()->SetActive(false);
     view->m_imgFly = IngameLayout::Picture(f.panel, "FlyItem", {}, {96.0f, 96.0f}, "");
     view->m_imgFly->node()->SetActive(false);

@@ -1,12 +1,13 @@
 #include "ui/meta/UIPopupLevelList.h"
 
 #include "data/DataLoad.h"
+#include "ingame/IngameData.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "ingame/IngameData.h"
 #include "ui/UIManager.h"
 #include "ui/meta/UILevelItem.h"
 #include "ui/meta/UILevelScrollItem.h"

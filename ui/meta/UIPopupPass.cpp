@@ -2,6 +2,7 @@
 
 #include "art/ArtPaths.h"
 #include "data/DataLoad.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
@@ -208,7 +209,8 @@ void UIPopupPass::Update() {
         g->node()->SetActive(true);
         const float u = std::min(1.0f, t / kFlyTime);
         // Out and up first, then into the counter: a curve through a side point.
-        const float side = (static_cast<float>(k % 2) * 2.0f - 1.0f) * 60.0f * (1.0f + static_cast<float>(k) * 0.2f);
+        const float side =
+            (static_cast<float>(k % 2) * 2.0f - 1.0f) * 60.0f * (1.0f + static_cast<float>(k) * 0.2f);
         const float scale = g->node()->lossyScale().x;
         const Vector3 mid = (m_flyFrom + to) * 0.5f + Vector3{side * scale, 80.0f * scale, 0.0f};
         const float a = 1.0f - u;
@@ -239,10 +241,13 @@ Node* UIPopupPass::Build(engine::SceneTree& tree, Node* parent) {
     const MetaLayout::Frame f = MetaLayout::Build(tree, parent, kTemplateName, {680.0f, 1160.0f}, true);
     auto* view = f.AddView<UIPopupPass>();
     view->m_titleKey = "Normal348";
-    view->m_textExplain = L::Label(f.panel, "Explain", {0.0f, 460.0f}, {600.0f, 70.0f}, 26.0f, L::kTextSoft, false);
+    view->m_textExplain =
+        L::Label(f.panel, "Explain", {0.0f, 460.0f}, {600.0f, 70.0f}, 26.0f, L::kTextSoft, false);
     view->m_textExplain->wrap = true;
-    eui::Image* freeHead = L::Picture(f.panel, "FreeHeader", {0.0f, 390.0f}, {190.0f, 50.0f}, ArtPaths::Meta::kTrackHeader);
-    view->m_textFree = L::Label(freeHead->node(), "Label", {0.0f, 2.0f}, {170.0f, 40.0f}, 26.0f, Color::White(), true);
+    eui::Image* freeHead =
+        L::Picture(f.panel, "FreeHeader", {0.0f, 390.0f}, {190.0f, 50.0f}, ArtPaths::Meta::kTrackHeader);
+    view->m_textFree =
+        L::Label(freeHead->node(), "Label", {0.0f, 2.0f}, {170.0f, 40.0f}, 26.0f, Color::White(), true);
     eui::Image* premiumHead =
         L::Picture(f.panel, "PremiumHeader", {210.0f, 390.0f}, {190.0f, 50.0f}, ArtPaths::Meta::kTrackHeader);
     view->m_textPremium =

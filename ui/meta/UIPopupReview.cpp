@@ -1,6 +1,7 @@
 #include "ui/meta/UIPopupReview.h"
 
 #include "art/ArtPaths.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Button.h"
@@ -55,7 +56,8 @@ Node* UIPopupReview::Build(engine::SceneTree& tree, Node* parent) {
         const float y = 170.0f + (i == 2 ? 18.0f : (i == 1 || i == 3 ? 8.0f : 0.0f));
         L::Picture(f.panel, "Star", {x, y}, {86.0f, 86.0f}, ArtPaths::UI::kStarFull);
     }
-    view->m_textExplain = L::Label(f.panel, "Explain", {0.0f, 10.0f}, {540.0f, 130.0f}, 32.0f, Color::White(), false);
+    view->m_textExplain =
+        L::Label(f.panel, "Explain", {0.0f, 10.0f}, {540.0f, 130.0f}, 32.0f, Color::White(), false);
     view->m_textExplain->wrap = true;
     eui::Text* ok = nullptr;
     view->m_btnOK = SceneLayout::ButtonWithLabel(f.panel, "ok", {0.0f, -150.0f}, {400.0f, 110.0f},

@@ -1,6 +1,7 @@
 #include "ui/meta/UIShopBall.h"
 
 #include "art/ArtPaths.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
@@ -74,7 +75,8 @@ void UIShopBall::Refresh() {
     MetaLayout::SetText(m_textSize.Get(), kSizeKey, 20.0f, 14.0f);
     const TranslateManager& tr = TranslateManager::Instance();
     MetaLayout::SetRaw(m_textAddBall.Get(),
-                       engine::Format("{0} +{1}", tr.GetTranslateText(kBallsKey), data->addBallCount), 22.0f, 14.0f);
+                       engine::Format("{0} +{1}", tr.GetTranslateText(kBallsKey), data->addBallCount), 22.0f,
+                       14.0f);
     if (eui::Button* b = m_button.Get()) {
         b->interactable = owned;
     }
@@ -89,7 +91,8 @@ UIShopBall* UIShopBall::Build(Node* parent) {
     view->m_imgPad = pad;
     view->m_button = n->AddBehaviour<eui::Button>();
     view->m_imgIcon = L::Picture(n, "Icon", {0.0f, 34.0f}, {96.0f, 96.0f}, "");
-    view->m_imgSelected = L::Picture(n, "Selected", {68.0f, 90.0f}, {48.0f, 48.0f}, ArtPaths::Meta::kClearedMarker);
+    view->m_imgSelected =
+        L::Picture(n, "Selected", {68.0f, 90.0f}, {48.0f, 48.0f}, ArtPaths::Meta::kClearedMarker);
     view->m_imgLock = L::Picture(n, "Lock", {0.0f, 34.0f}, {64.0f, 64.0f}, ArtPaths::UI::kLock);
     view->m_textUse = L::Label(n, "Use", {0.0f, -30.0f}, {180.0f, 32.0f}, 26.0f, L::kStarColour, true);
     view->m_textSize = L::Label(n, "Size", {-44.0f, -62.0f}, {90.0f, 26.0f}, 20.0f, L::kTextSoft, false);

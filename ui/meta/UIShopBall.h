@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataRecords.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 

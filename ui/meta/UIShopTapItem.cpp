@@ -1,6 +1,7 @@
 #include "ui/meta/UIShopTapItem.h"
 
 #include "data/DataLoad.h"
+
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

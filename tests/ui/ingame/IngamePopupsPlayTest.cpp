@@ -20,6 +20,7 @@
 #include "round/GameManager.h"
 #include "round/SceneGame.h"
 #include "ui/UIManager.h"
+#include "ui/ingame/UIIngameHud.h"
 #include "ui/ingame/UIPopupContinue.h"
 #include "ui/ingame/UIPopupPause.h"
 #include "ui/ingame/UIPopupTutorialFocusItem.h"
@@ -183,7 +184,8 @@ TEST_F(IngamePopupsPlay, FreeItemLevelTeachesTheItemAndTheFocusLetsThePressThrou
 
     // A stand-in bottom bar with two item buttons, under the popups as the HUD is.
     engine::Node* hud = launch->world.tree.CreateNode("HudStandIn");
-    hud->AddBehaviour<engine::ui::Canvas>();
+    // Over the real HUD's own item buttons (the same places), under the popups.
+    hud->AddBehaviour<engine::ui::Canvas>()->sortingOrder = UIIngameHud::kCanvasOrder + 1;
     engine::Node* bottom = engine::ui::CreateStretchNode(hud, UIPopupTutorialFocusItem::kBottomName);
     int clicks[2] = {0, 0};
     engine::ui::Button* slots[2] = {};

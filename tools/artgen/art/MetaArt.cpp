@@ -97,8 +97,9 @@ void PathDot(Svg& svg) {
 
 void Shine(Svg& svg) {
     svg.Polygon({{24, 0}, {60, 0}, {36, 200}, {0, 200}},
-                Style::Fill(svg.Linear({0, 0}, {60, 0},
-                                       {{0, palette::kWhite, 0}, {0.5, palette::kWhite, 0.45}, {1, palette::kWhite, 0}})));
+                Style::Fill(svg.Linear(
+                    {0, 0}, {60, 0},
+                    {{0, palette::kWhite, 0}, {0.5, palette::kWhite, 0.45}, {1, palette::kWhite, 0}})));
 }
 
 void LanguagePad(Svg& svg, bool selected) {
@@ -169,15 +170,12 @@ void AddMeta(Pictures& out) {
     Add(out, M::kSizeDotEmpty, 24, 24, [](Svg& s) { SizeDot(s, false); });
     Add(out, M::kRowPad, 640, 120, [](Svg& s) { RowPad(s, false); });
     Add(out, M::kRowPadLocked, 640, 120, [](Svg& s) { RowPad(s, true); });
-    Add(out, M::kRewardPad, 200, 100, [](Svg& s) {
-        RewardPad(s, Rgb::Hex(0x3D74E8), Rgb::Hex(0x2A4FB8), Rgb::Hex(0x8FB6FF));
-    });
-    Add(out, M::kRewardPadPremium, 200, 100, [](Svg& s) {
-        RewardPad(s, Rgb::Hex(0xA06BFF), Rgb::Hex(0x6C3CD8), Rgb::Hex(0xFFD84A));
-    });
-    Add(out, M::kRewardPadCollected, 200, 100, [](Svg& s) {
-        RewardPad(s, Rgb::Hex(0x34385E), Rgb::Hex(0x272A4A), Rgb::Hex(0x4A4F7A));
-    });
+    Add(out, M::kRewardPad, 200, 100,
+        [](Svg& s) { RewardPad(s, Rgb::Hex(0x3D74E8), Rgb::Hex(0x2A4FB8), Rgb::Hex(0x8FB6FF)); });
+    Add(out, M::kRewardPadPremium, 200, 100,
+        [](Svg& s) { RewardPad(s, Rgb::Hex(0xA06BFF), Rgb::Hex(0x6C3CD8), Rgb::Hex(0xFFD84A)); });
+    Add(out, M::kRewardPadCollected, 200, 100,
+        [](Svg& s) { RewardPad(s, Rgb::Hex(0x34385E), Rgb::Hex(0x272A4A), Rgb::Hex(0x4A4F7A)); });
     Add(out, M::kHardMarker, 56, 56, HardMarker);
     Add(out, M::kClearedMarker, 44, 44, ClearedMarker);
     Add(out, M::kStarHolder, 120, 40, StarHolder);
@@ -192,12 +190,10 @@ void AddMeta(Pictures& out) {
     Add(out, M::kItemPad, 280, 300, ItemPad);
     Add(out, M::kPriceButton, 220, 80, PriceButton);
     Add(out, M::kPremiumBadge, 64, 64, PremiumBadge);
-    Add(out, M::kLevelPadLocked, 120, 120, [](Svg& s) {
-        Pad(s, 120, 120, 26, Rgb::Hex(0x4A4E72), Rgb::Hex(0x363A5C), Rgb::Hex(0x5D628C));
-    });
-    Add(out, M::kTrackHeader, 200, 56, [](Svg& s) {
-        TrackHeader(s, Rgb::Hex(0x4A52A0), Rgb::Hex(0x343A7A));
-    });
+    Add(out, M::kLevelPadLocked, 120, 120,
+        [](Svg& s) { Pad(s, 120, 120, 26, Rgb::Hex(0x4A4E72), Rgb::Hex(0x363A5C), Rgb::Hex(0x5D628C)); });
+    Add(out, M::kTrackHeader, 200, 56,
+        [](Svg& s) { TrackHeader(s, Rgb::Hex(0x4A52A0), Rgb::Hex(0x343A7A)); });
 }
 
 }  // namespace art
