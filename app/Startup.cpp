@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "data/DataLoad.h"
 #include "ingame/IngameData.h"
 #include "scenes/SceneGameUI.h"
 #include "scenes/SceneIntro.h"
@@ -43,6 +44,8 @@
 #include "ui/ingame/UIPopupResult.h"
 #include "ui/ingame/UIPopupTutorialItem.h"
 #include "ui/ingame/UIPopupTutorialSplash.h"
+#include "ui/meta/MetaPopups.h"
+#include "ui/meta/UIPopupGetNewBG.h"
 
 #include <csignal>
 #include <cstdio>
@@ -170,6 +173,7 @@ void Startup::InstallHooks() {
     RoundPopups::BindClass<UIPopupExclamation>(ROUND_POPUP::UIPopupExclamation);
     IngamePopups::BindRoundPopups();
     ResultScreens::BindRoundPopups();
+    MetaPopups::BindRoundPopups();
     SceneGameUI::BindPausePopup<UIPopupPause>();
 }
 
@@ -179,6 +183,7 @@ void Startup::RegisterScenes() {
     UIPopupExclamation::RegisterTemplate();
     IngamePopups::RegisterTemplates();
     ResultScreens::RegisterTemplates();
+    MetaPopups::RegisterTemplates();
     SceneIntro::Register();
     SceneTerm::Register();
     SceneTitle::Register();
@@ -248,6 +253,14 @@ void Startup::AddDevPopupHook(engine::FrameLoop& loop, engine::SceneTree& tree) 
             }
         } else if (name == "UIAdPlaceholder") {
             AdManager::Instance().ShowReward(REWARD_AD_TYPE::NORMAL);
+        } else if (name == "UIPopupGetNewBG") {
+            auto* p = static_cast<UIPopupGetNewBG*>(ui->OpenPopupByName(name));
+            const auto& bgs = Data::Background::backgroundDatas;
+            if (p && bgs.size() > 1) {
+                p->SetData(bgs[1], {});
+            }
+        } else {
+            ui->OpenPopupByName(name);
         }
     });
 }

@@ -10,11 +10,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "progress/ControllerSetting.h"
+#include "progress/ControllerShop.h"
 #include "progress/ControllerUser.h"
 #include "round/SceneGame.h"
 #include "save/SaveRecords.h"
@@ -257,6 +260,7 @@ UiDriver::UiDriver(std::vector<Step> steps, bool trace, std::ostream& out)
         }
         StateChange change;
         change.state = static_cast<int>(Data::Ingame::m_state);
+        change.level = Data::Ingame::level;
         engine::SceneTree* tree = engine::SceneTree::Current();
         const SceneGame::Parts parts = tree ? SceneGame::Find(*tree) : SceneGame::Parts{};
         if (parts.ballManager && parts.camera) {
@@ -270,11 +274,20 @@ UiDriver::UiDriver(std::vector<Step> steps, bool trace, std::ostream& out)
             m_pendingGems.push_back(Data::User::userData.saveData->gem);
         }
     });
+    // Screens that redraw in place: a new ball on the field, a new background, a new language
+    // (every open popup is traced again with its new texts).
+    m_ballToken = Controller::Shop::m_eventChangeBall.Add([this] { m_ballChanged = true; });
+    m_backgroundToken =
+        Controller::Background::m_eventChangeBackground.Add([this] { m_backgroundChanged = true; });
+    m_languageToken = Controller::Setting::m_eventChangeLanguage.Add([this] { m_languageChanged = true; });
 }
 
 UiDriver::~UiDriver() {
     Controller::User::m_eventChangeGem.Remove(m_gemToken);
     Controller::Ingame::m_eventChangeGameState.Remove(m_stateToken);
+    Controller::Shop::m_eventChangeBall.Remove(m_ballToken);
+    Controller::Background::m_eventChangeBackground.Remove(m_backgroundToken);
+    Controller::Setting::m_eventChangeLanguage.Remove(m_languageToken);
 }
 
 bool UiDriver::needsPixels() const {
@@ -505,6 +518,7 @@ void UiDriver::TraceAfterFrame(engine::SceneTree& tree, int frame) {
         j["event"] = "state";
         j["frame"] = frame;
         j["state"] = GameStateName(static_cast<GAME_STATE>(c.state));
+        j["level"] = c.level;
         j["launch"] = Json::array({std::lround(c.launch.x), std::lround(c.launch.y)});
         m_out << j.dump() << '\n';
     }
@@ -517,6 +531,33 @@ void UiDriver::TraceAfterFrame(engine::SceneTree& tree, int frame) {
         m_out << j.dump() << '\n';
     }
     m_pendingGems.clear();
+    if (m_ballChanged) {
+        m_ballChanged = false;
+        const SceneGame::Parts parts = SceneGame::Find(tree);
+        const engine::Node* marker = parts.ballManager ? parts.ballManager->m_objStartBall : nullptr;
+        const auto* sprite = marker ? marker->GetBehaviour<engine::SpriteRenderer>() : nullptr;
+        Json j;
+        j["event"] = "ball";
+        j["frame"] = frame;
+        j["sprite"] = sprite ? sprite->sprite : std::string();
+        m_out << j.dump() << '\n';
+    }
+    if (m_backgroundChanged) {
+        m_backgroundChanged = false;
+        Json j;
+        j["event"] = "background";
+        j["frame"] = frame;
+        j["selected"] = Data::User::userData.saveData ? Data::User::userData.saveData->selectBG : 0;
+        m_out << j.dump() << '\n';
+    }
+    if (m_languageChanged) {
+        m_languageChanged = false;
+        for (const PopupBase* p : m_shownPopups) {
+            if (p->node()->activeInHierarchy()) {
+                TracePopup(*p, frame);
+            }
+        }
+    }
 
     const UIManager* ui = UIManager::Instance();
     std::vector<const PopupBase*> open;

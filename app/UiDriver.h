@@ -79,9 +79,16 @@ private:
     // Trace state.
     engine::Event::Token m_stateToken = 0;
     engine::Event::Token m_gemToken = 0;
+    engine::Event::Token m_ballToken = 0;
+    engine::Event::Token m_backgroundToken = 0;
+    engine::Event::Token m_languageToken = 0;
+    bool m_ballChanged = false;
+    bool m_backgroundChanged = false;
+    bool m_languageChanged = false;
     std::vector<int> m_pendingGems;
     struct StateChange {
         int state = 0;
+        int level = 0;
         engine::Vector2 launch;
     };
     std::vector<StateChange> m_pendingStates;

@@ -196,6 +196,62 @@ inline constexpr auto kAll = std::to_array<const char*>({
     kBonusBar, kBonusFill, kPreviewFrame, kAdScreen, kAdBadge, kStartItemPad, kStartItemActive,
 });
 }  // namespace Result
+// The long game's screens: shop, level list, pass, backgrounds, language (reference-canvas units).
+namespace Meta {
+inline constexpr const char* kBallPad = "UI/meta/ball_pad";                   // 200 x 240, sliced
+inline constexpr const char* kBallPadSelected = "UI/meta/ball_pad_selected";  // 200 x 240, sliced
+inline constexpr const char* kSizeDot = "UI/meta/size_dot";                   // 24 x 24, lit
+inline constexpr const char* kSizeDotEmpty = "UI/meta/size_dot_empty";
+inline constexpr const char* kRowPad = "UI/meta/row_pad";  // 640 x 120, sliced
+inline constexpr const char* kRowPadLocked = "UI/meta/row_pad_locked";
+inline constexpr const char* kRewardPad = "UI/meta/reward_pad";  // 200 x 100, free track
+inline constexpr const char* kRewardPadPremium = "UI/meta/reward_pad_premium";
+inline constexpr const char* kRewardPadCollected = "UI/meta/reward_pad_collected";
+inline constexpr const char* kHardMarker = "UI/meta/hard_marker";        // 56 x 56, a skull badge
+inline constexpr const char* kClearedMarker = "UI/meta/cleared_marker";  // 44 x 44, a green tick
+inline constexpr const char* kStarHolder = "UI/meta/star_holder";        // 120 x 40
+inline constexpr const char* kPathDot = "UI/meta/path_dot";              // 20 x 20, the winding path
+inline constexpr const char* kShine = "UI/meta/shine";                   // 60 x 200, sweeps a pad
+inline constexpr const char* kLanguagePad = "UI/meta/language_pad";      // 300 x 100, sliced
+inline constexpr const char* kLanguagePadSelected = "UI/meta/language_pad_selected";
+inline constexpr const char* kThumbFrame = "UI/meta/thumb_frame";  // 300 x 440, sliced
+inline constexpr const char* kThumbFrameSelected = "UI/meta/thumb_frame_selected";
+inline constexpr const char* kNamePad = "UI/meta/name_pad";                 // 260 x 56
+inline constexpr const char* kGemPill = "UI/meta/gem_pill";                 // 240 x 64, the gem counter
+inline constexpr const char* kItemPad = "UI/meta/item_pad";                 // 280 x 300, sliced
+inline constexpr const char* kPriceButton = "UI/meta/price_button";         // 220 x 80, green
+inline constexpr const char* kPremiumBadge = "UI/meta/premium_badge";       // 64 x 64, a crown
+inline constexpr const char* kTrackHeader = "UI/meta/track_header";         // 200 x 56
+inline constexpr const char* kLevelPadLocked = "UI/meta/level_pad_locked";  // 120 x 120, no lock drawn
+
+inline constexpr auto kAll = std::to_array<const char*>({
+    kBallPad,
+    kBallPadSelected,
+    kSizeDot,
+    kSizeDotEmpty,
+    kRowPad,
+    kRowPadLocked,
+    kRewardPad,
+    kRewardPadPremium,
+    kRewardPadCollected,
+    kHardMarker,
+    kClearedMarker,
+    kStarHolder,
+    kPathDot,
+    kShine,
+    kLanguagePad,
+    kLanguagePadSelected,
+    kThumbFrame,
+    kThumbFrameSelected,
+    kNamePad,
+    kGemPill,
+    kItemPad,
+    kPriceButton,
+    kPremiumBadge,
+    kTrackHeader,
+    kLevelPadLocked,
+});
+}  // namespace Meta
 
 // Country codes that have a flag picture ("flag/{0}", SpriteManager::GetFlagPath): the main
 // country of each of the 16 languages, and Britain as well for English.

@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/time/Time.h"
+#include "progress/ControllerShop.h"
 #include "tables/ConstData.h"
 #include "tables/PhysicsTable.h"
 
@@ -112,12 +113,25 @@ void GameBallManager::OnEnable() {
             }
         });
     }
+    if (m_ballToken == 0) {
+        // A ball picked in the shop shows on the field at once, not only from the next level.
+        const Handle self = MakeHandle();
+        m_ballToken = Controller::Shop::m_eventChangeBall.Add([self] {
+            if (GameBallManager* m = self.Get(); m && m->m_isInit) {
+                m->ChangeBall();
+            }
+        });
+    }
 }
 
 void GameBallManager::OnDisable() {
     if (m_splashToken != 0) {
         Controller::Ingame::m_eventChangeSplash.Remove(m_splashToken);
         m_splashToken = 0;
+    }
+    if (m_ballToken != 0) {
+        Controller::Shop::m_eventChangeBall.Remove(m_ballToken);
+        m_ballToken = 0;
     }
 }
 
@@ -212,6 +226,7 @@ void GameBallManager::Init(ActionBallArrive actionBallArrive) {
     m_objArriveLight->SetActive(false);
     SetBallCountPosition(m_startBallPosi);
     ChangeBallCount();
+    m_isInit = true;
 }
 
 // ---------------------------------------------------------------------------------------------

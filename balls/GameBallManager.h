@@ -215,5 +215,7 @@ private:
     std::string m_countText;
     std::string m_markerSprite;
     engine::Event::Token m_splashToken = 0;
+    engine::Event::Token m_ballToken = 0;
+    bool m_isInit = false;  // ChangeBall waits for the first Init
     std::uint64_t m_serial = 0;
 };

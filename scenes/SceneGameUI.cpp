@@ -10,6 +10,7 @@
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/UIIngameHud.h"
+#include "ui/meta/UIBackground.h"
 
 #include <string>
 
@@ -21,6 +22,7 @@ void SceneGameUI::Register() {
     engine::Registry::RegisterScene(std::string(SceneGame::SceneName), [](SceneTree& tree) {
         SceneGame::BuildForPlay(tree);
         Attach(tree);
+        UIBackground::Attach(tree);
         UIIngameHud::Attach(tree);
     });
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "progress/ControllerInit.h"
 #include "progress/ControllerLevel.h"
+#include "progress/ControllerShop.h"
 #include "progress/ControllerUser.h"
 #include "progress/ProgressRecords.h"
 #include "save/Save.h"
@@ -138,6 +139,9 @@ void SceneIntro::ApplyTestStage(int openStage) {
             save.state = LOCK_STATE::CLOSE;
         }
     }
+    // The backgrounds those clears opened, already announced.
+    Controller::Background::CheckOpenBG(openStage - 1);
+    Data::Background::listOpenBG.clear();
     engine::Log::Info(engine::Format("test stage: levels before {0} cleared, {0} open", openStage));
 }
 

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-enum class RawKind { Down, Move, Up, Back };
+enum class RawKind { Down, Move, Up, Back, Wheel };
 
 struct RawEvent {
     RawKind kind;
@@ -25,6 +25,7 @@ struct State {
     bool isDown = false;
     int primaryId = 0;
     bool back = false;
+    float wheel = 0.0f;
 };
 
 State& S() {
@@ -38,6 +39,7 @@ void Input::BeginFrame() {
     State& s = S();
     s.events.clear();
     s.back = false;
+    s.wheel = 0.0f;
     // Swap so events injected by a handler during this frame wait for the next one.
     s.applying.swap(s.queue);
     s.queue.clear();
@@ -67,6 +69,9 @@ void Input::BeginFrame() {
                 break;
             case RawKind::Back:
                 s.back = true;
+                break;
+            case RawKind::Wheel:
+                s.wheel += e.position.y;
                 break;
         }
     }
@@ -128,6 +133,9 @@ bool Input::pointerIsDown() {
 bool Input::backKeyPressed() {
     return S().back;
 }
+float Input::wheelDelta() {
+    return S().wheel;
+}
 
 void Input::InjectPointerDown(Vector2 screen, int pointerId) {
     S().queue.push_back({RawKind::Down, screen, pointerId});
@@ -140,6 +148,9 @@ void Input::InjectPointerUp(Vector2 screen, int pointerId) {
 }
 void Input::InjectBackKey() {
     S().queue.push_back({RawKind::Back, {}, 0});
+}
+void Input::InjectWheel(float notches) {
+    S().queue.push_back({RawKind::Wheel, {0.0f, notches}, kMouse});
 }
 
 }  // namespace engine

@@ -40,6 +40,9 @@ public:
     static Vector2 pointerPosition();
     static bool pointerIsDown();
     static bool backKeyPressed();
+    // Mouse-wheel travel this frame in notches (positive: the wheel turned away from the player,
+    // which scrolls a list back towards its top); 0 when the wheel did not move.
+    static float wheelDelta();
 
     // Pointer id for the mouse; touch fingers use their own ids (0, 1, ...).
     static constexpr int kMouse = -1;
@@ -47,6 +50,7 @@ public:
     static void InjectPointerMove(Vector2 screen, int pointerId = 0);
     static void InjectPointerUp(Vector2 screen, int pointerId = 0);
     static void InjectBackKey();
+    static void InjectWheel(float notches);
 };
 
 }  // namespace engine

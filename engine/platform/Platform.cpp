@@ -313,6 +313,12 @@ void Platform::PumpEvents() {
                         Input::kMouse);
                 }
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float y = e.wheel.preciseY;
+                    Input::InjectWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y);
+                }
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) {
                     Input::InjectPointerMove(

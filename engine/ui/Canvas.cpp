@@ -57,12 +57,22 @@ void Canvas::Collect(const SceneTree* tree, std::vector<Canvas*>& out) {
             out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    const auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) {
             return a->sortingOrder < b->sortingOrder;
         }
         return RootIndex(a->node()) < RootIndex(b->node());
-    });
+    };
+    // An insertion sort: stable like std::stable_sort, but it never asks the heap for a buffer,
+    // and this runs several times a frame over a handful of canvases.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && before(c, out[j - 1]); --j) {
+            out[j] = out[j - 1];
+        }
+        out[j] = c;
+    }
 }
 
 void Canvas::Awake() {

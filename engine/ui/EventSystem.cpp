@@ -138,6 +138,27 @@ void EventSystem::Process(SceneTree* tree, std::span<const PointerEvent> events,
     }
 }
 
+bool EventSystem::Scroll(SceneTree* tree, Vector2 position, float wheel) {
+    if (wheel == 0.0f) {
+        return false;
+    }
+    for (Node* n = Raycast(tree, position); n; n = n->parent()) {
+        for (std::size_t k = 0; k < n->behaviours().size(); ++k) {
+            Behaviour* b = n->behaviours()[k].get();
+            if (auto* h = dynamic_cast<ScrollHandler*>(b); h && b->isActiveAndEnabled()) {
+                PointerEventData data;
+                data.position = position;
+                data.pressPosition = position;
+                data.current = n;
+                data.wheel = wheel;
+                h->OnScroll(data);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void EventSystem::Reset() {
     m_pressed.Reset();
     m_dragTarget.Reset();

@@ -26,6 +26,8 @@ public:
     // Applies this frame's pointer changes in order, then follows the held pointer for drags.
     void Process(SceneTree* tree, std::span<const PointerEvent> events, Vector2 pointerPosition,
                  bool pointerIsDown);
+    // Hands a wheel turn (notches) to the scroll handler under `position`; whether one took it.
+    bool Scroll(SceneTree* tree, Vector2 position, float wheel);
     // Forgets the current press without sending anything (tests, scene tools).
     void Reset();
 

@@ -16,6 +16,7 @@ struct PointerEventData {
     Node* pressed = nullptr;  // the handler node that took the down
     Node* current = nullptr;  // the element under the pointer now (null: nothing catches there)
     bool dragging = false;
+    float wheel = 0.0f;  // mouse-wheel notches (scroll events only), positive away from the player
 };
 
 // Implemented by behaviours that take pointer events. The event system finds the topmost element
@@ -42,6 +43,14 @@ public:
     virtual void OnBeginDrag(const PointerEventData& data) { (void)data; }
     virtual void OnDrag(const PointerEventData& data) { (void)data; }
     virtual void OnEndDrag(const PointerEventData& data) { (void)data; }
+};
+
+// Implemented by behaviours that scroll with the mouse wheel. The wheel reaches the nearest such
+// ancestor of the element under the pointer.
+class ScrollHandler {
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void OnScroll(const PointerEventData& data) = 0;
 };
 
 }  // namespace engine::ui

@@ -78,6 +78,7 @@ void ScrollList::ReloadData() {
     RectOf(m_content.Get())->SetSizeDelta({0, contentHeight()});
     m_scroll = Clamp(m_scroll);
     m_velocity = 0.0f;
+    m_wheelPending = 0.0f;
     Refresh();
 }
 
@@ -88,6 +89,7 @@ void ScrollList::JumpToIndex(int index) {
     }
     index = std::clamp(index, 0, cellCount() - 1);
     m_velocity = 0.0f;
+    m_wheelPending = 0.0f;
     SetScrollPosition(CellTop(index));
 }
 
@@ -168,10 +170,24 @@ void ScrollList::Refresh() {
 }
 
 void ScrollList::Update() {
+    const float dt = Time::unscaledDeltaTime();
+    if (m_wheelPending != 0.0f && !m_dragging) {
+        // Exponential glide towards the wheel's target; the last half unit lands at once.
+        float step = m_wheelPending * (1.0f - std::exp(-wheelSharpness * dt));
+        if (std::fabs(m_wheelPending - step) < 0.5f) {
+            step = m_wheelPending;
+        }
+        m_wheelPending -= step;
+        const float before = m_scroll;
+        SetScrollPosition(m_scroll + step);
+        if (m_scroll == before) {
+            m_wheelPending = 0.0f;  // at an end: nothing left to glide into
+        }
+        return;
+    }
     if (m_dragging || m_velocity == 0.0f) {
         return;
     }
-    const float dt = Time::unscaledDeltaTime();
     float next = m_scroll + m_velocity * dt;
     m_velocity *= std::pow(decelerationRate, dt);
     if (std::fabs(m_velocity) < 1.0f || next <= 0.0f || next >= maxScroll()) {
@@ -183,6 +199,15 @@ void ScrollList::Update() {
 void ScrollList::OnBeginDrag(const PointerEventData&) {
     m_dragging = true;
     m_velocity = 0.0f;
+    m_wheelPending = 0.0f;
+}
+
+void ScrollList::OnScroll(const PointerEventData& data) {
+    m_velocity = 0.0f;
+    // Away from the player shows what is above: the content moves down, the scroll shrinks. The
+    // target never runs past either end, so turning back answers at once.
+    const float target = Clamp(m_scroll + m_wheelPending - data.wheel * wheelStep);
+    m_wheelPending = target - m_scroll;
 }
 
 void ScrollList::OnDrag(const PointerEventData& data) {

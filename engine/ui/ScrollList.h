@@ -28,13 +28,16 @@ public:
 // A vertical list that keeps views only for the cells in sight: cells scrolled out are hidden and
 // reused for the cells scrolled in. Put it on a viewport node with a rect (usually with a Mask);
 // the cells go under its "Content" child, cell 0 at the top. Dragging scrolls it, with inertia on
-// real time.
-class ScrollList : public Behaviour, public DragHandler {
+// real time; the mouse wheel glides it a step per notch.
+class ScrollList : public Behaviour, public DragHandler, public ScrollHandler {
 public:
     float spacing = 0.0f;  // gap between two cells
     bool inertia = true;
     // Fraction of the fling speed kept after one second.
     float decelerationRate = 0.135f;
+    // Canvas units one wheel notch scrolls, and how fast the glide reaches them (1 / seconds).
+    float wheelStep = 140.0f;
+    float wheelSharpness = 16.0f;
 
     // The source must outlive the list (views own their list and are its source).
     void SetDataSource(ScrollListSource* source) { m_source = source; }
@@ -63,6 +66,9 @@ public:
     void OnBeginDrag(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
     void OnEndDrag(const PointerEventData& data) override;
+    void OnScroll(const PointerEventData& data) override;
+    // Wheel travel still to glide, in canvas units (0 when at rest).
+    float wheelPending() const { return m_wheelPending; }
 
 private:
     struct Cell {
@@ -81,6 +87,7 @@ private:
     std::vector<Ref<Node>> m_pool;
     float m_scroll = 0.0f;
     float m_velocity = 0.0f;
+    float m_wheelPending = 0.0f;
     bool m_dragging = false;
     int m_created = 0;
 };

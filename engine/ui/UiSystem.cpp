@@ -25,6 +25,7 @@ void UiSystem::Attach(FrameLoop& loop, SceneTree& tree) {
         Layout(*t);
         EventSystem::Main().Process(t, Input::pointerEvents(), Input::pointerPosition(),
                                     Input::pointerIsDown());
+        EventSystem::Main().Scroll(t, Input::pointerPosition(), Input::wheelDelta());
     });
     UiRenderer::Register();
 }

@@ -67,13 +67,13 @@ std::string InFlight(const std::string& before, const std::string& then) {
 }
 
 TEST(UiDriverPlay, UndoNeedsAHundredGemsAndRetrieveEndsTheTurn) {
-    // 99 gems: the gem shop's notice opens, the balance and the shot stay.
-    const Played poor = Play(
-        InFlight("{\"gems\":99},", "{\"click\":\"UIIngameBottom/undo\"},{\"waitFor\":\"UIPopupNotice\"}"));
+    // 99 gems: the shop opens, the balance and the shot stay.
+    const Played poor =
+        Play(InFlight("{\"gems\":99},", "{\"click\":\"UIIngameBottom/undo\"},{\"waitFor\":\"UIPopupShop\"}"));
     ASSERT_EQ(poor.code, 0) << poor.out;
     const int shot = poor.Find("\"state\":\"SHOT\"");
     ASSERT_GE(shot, 0);
-    EXPECT_GE(poor.Find("\"name\":\"UIPopupNotice\",\"open\":true", shot), 0);
+    EXPECT_GE(poor.Find("\"name\":\"UIPopupShop\",\"open\":true", shot), 0);
     EXPECT_LT(poor.Find("\"state\":", shot + 1), 0) << "the shot was changed";
     EXPECT_LT(poor.Find("\"event\":\"gems\"", poor.Find("\"gems\":99") + 1), 0) << "gems were taken";
 
@@ -97,18 +97,19 @@ TEST(UiDriverPlay, UndoNeedsAHundredGemsAndRetrieveEndsTheTurn) {
 TEST(UiDriverPlay, HudButtonsOpenTheirScreensOrANotice) {
     struct Case {
         const char* button;
-        const char* popup;  // what opens
-        const char* close;  // and the button that closes it
+        const char* popup;
+        const char* close;
+    } cases[] = {
+        {"UIIngameTop/pause", "UIPopupPause", "UIPopupPause/continue"},
+        {"UIIngameTop/ballShop", "UIPopupShop", "UIPopupShop/close"},
+        {"UIIngameTop/gemShop", "UIPopupShop", "UIPopupShop/close"},
     };
-    for (const Case c : {Case{"UIIngameTop/pause", "UIPopupPause", "continue"},
-                         Case{"UIIngameTop/ballShop", "UIPopupNotice", "OK"},
-                         Case{"UIIngameTop/gemShop", "UIPopupNotice", "OK"}}) {
-        const std::string popup = c.popup;
-        const Played run = Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") +
-                                c.button + "\"},{\"waitFor\":\"" + popup + "\",\"max\":60},{\"click\":\"" +
-                                popup + "/" + c.close + "\"}]");
+    for (const Case& c : cases) {
+        const Played run =
+            Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") + c.button +
+                 "\"},{\"waitFor\":\"" + c.popup + "\",\"max\":60},{\"click\":\"" + c.close + "\"}]");
         EXPECT_EQ(run.code, 0) << c.button << "\n" << run.out;
-        EXPECT_TRUE(run.Has("\"name\":\"" + popup + "\",\"open\":true")) << c.button;
+        EXPECT_TRUE(run.Has(std::string("\"name\":\"") + c.popup + "\",\"open\":true")) << c.button;
     }
 }
 

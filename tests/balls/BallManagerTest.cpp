@@ -4,11 +4,15 @@
 
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "progress/ControllerShop.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -368,3 +372,41 @@ TEST(BallManagerSplash, MarkersFollowSplashMode) {
 }
 
 }  // namespace
+
+namespace {
+
+std::shared_ptr<BallData> AddBall(int index, float radius, int addBalls, bool selected) {
+    auto ball = std::make_shared<BallData>();
+    ball->index = index;
+    ball->radius = radius;
+    ball->addBallCount = addBalls;
+    ball->saveData = std::make_shared<SaveBall>();
+    ball->saveData->index = index;
+    ball->saveData->state = BALL_STATE::GET;
+    ball->saveData->isSelect = selected;
+    Data::Ball::ballDatas.push_back(ball);
+    return ball;
+}
+
+}  // namespace
+
+TEST(BallManagerSkin, SelectingABallChangesTheWaitingBallsAtOnce) {
+    BallWorld f;
+    AddBall(0, 13.0f, 0, true);
+    AddBall(3, 14.0f, 2, false);
+    f.manager->Init([] {});
+    f.manager->SetReady();
+    const std::string before = f.manager->m_objStartBall->GetBehaviour<engine::SpriteRenderer>()->sprite;
+    EXPECT_EQ(f.manager->waitCount(), 50);
+
+    Controller::Shop::SelectBall(3);
+    const auto* marker = f.manager->m_objStartBall->GetBehaviour<engine::SpriteRenderer>();
+    EXPECT_NE(marker->sprite, before);
+    EXPECT_NEAR(marker->size.x, 14.0f * 0.02f, 1e-5);
+    EXPECT_EQ(f.manager->waitCount(), 52) << "the new ball's bonus balls join before the shot";
+
+    // A manager that is gone no longer listens.
+    f.manager->node()->SetActive(false);
+    Controller::Shop::SelectBall(0);
+    EXPECT_NEAR(marker->size.x, 14.0f * 0.02f, 1e-5);
+}

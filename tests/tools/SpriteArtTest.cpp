@@ -194,6 +194,9 @@ TEST_F(SpritesArt, EveryGamePathHasAPicture) {
     for (const char* p : ArtPaths::Result::kAll) {
         own.push_back(p);
     }
+    for (const char* p : ArtPaths::Meta::kAll) {
+        own.push_back(p);
+    }
     for (const char* p : ArtPaths::UI::kExclamation) {
         own.push_back(p);
     }

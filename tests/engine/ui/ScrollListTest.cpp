@@ -149,3 +149,40 @@ TEST(UiScrollList, DragScrollsAndCancelsTheCellClick) {
     w.Tap({0, 0});
     EXPECT_EQ(w.source.clicks, 1);
 }
+
+TEST(UiScrollList, WheelGlidesAStepPerNotchAndStopsAtTheEnds) {
+    struct Case {
+        float startAt;
+        float notches;
+        float expected;  // scroll once the glide settled
+    } cases[] = {
+        {0.0f, -1.0f, 140.0f},   // towards the player: further down the list
+        {0.0f, -3.0f, 420.0f},   // notches add up
+        {500.0f, 2.0f, 220.0f},  // away from the player: back up
+        {100.0f, 5.0f, 0.0f},    // never past the top
+        {0.0f, 0.0f, 0.0f},      // a wheel that did not turn takes nothing
+    };
+    for (const Case& c : cases) {
+        ListWorld w;
+        w.list->SetScrollPosition(c.startAt);
+        const bool took = EventSystem::Main().Scroll(&w.world.tree, UiWorld::Screen({0, 0}), c.notches);
+        EXPECT_EQ(took, c.notches != 0.0f);
+        w.world.Step(2);
+        if (c.notches != 0.0f) {
+            EXPECT_NE(w.list->scrollPosition(), c.startAt) << "the glide starts at once";
+            EXPECT_NE(w.list->scrollPosition(), c.expected) << "and takes more than a frame";
+        }
+        w.world.Step(60);
+        EXPECT_NEAR(w.list->scrollPosition(), c.expected, 1e-3) << c.startAt << " " << c.notches;
+        EXPECT_EQ(w.list->wheelPending(), 0.0f);
+        EXPECT_EQ(w.Visible(), Expected(c.expected, 100));
+    }
+
+    // At the bottom end a turn further down glides nowhere; outside the list nothing takes it.
+    ListWorld w;
+    w.list->SetScrollPosition(w.list->maxScroll());
+    EventSystem::Main().Scroll(&w.world.tree, UiWorld::Screen({0, 0}), -2.0f);
+    w.world.Step(30);
+    EXPECT_EQ(w.list->scrollPosition(), w.list->maxScroll());
+    EXPECT_FALSE(EventSystem::Main().Scroll(&w.world.tree, UiWorld::Screen({0, 500}), -1.0f));
+}

@@ -20,6 +20,7 @@
 #include "round/GameManager.h"
 #include "round/SceneGame.h"
 #include "ui/UIManager.h"
+#include "ui/ingame/UIIngameHud.h"
 #include "ui/ingame/UIPopupContinue.h"
 #include "ui/ingame/UIPopupPause.h"
 #include "ui/ingame/UIPopupReady.h"

@@ -23,6 +23,7 @@ const Pictures& Catalogue() {
         AddInterface(out);
         AddPopups(out);
         AddResult(out);
+        AddMeta(out);
         return out;
     }();
     return pictures;

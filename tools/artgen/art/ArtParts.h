@@ -30,6 +30,7 @@ void AddField(Pictures& out);
 void AddInterface(Pictures& out);
 void AddPopups(Pictures& out);
 void AddResult(Pictures& out);
+void AddMeta(Pictures& out);
 
 // Box 63 x 63 (one cell picture). `set` 1..3, `shape` the picture's shape number 1..5, `colour`
 // BRICK_COLOR_TYPE 0..8.

@@ -10,14 +10,6 @@ namespace {
 
 namespace R = ArtPaths::Result;
 
-void Add(Pictures& out, const char* path, double w, double h, std::function<void(Svg&)> draw) {
-    out.push_back({path, [=] {
-                       Svg svg(w, h);
-                       draw(svg);
-                       return svg.Text();
-                   }});
-}
-
 void StarPad(Svg& svg) {
     svg.Circle({75, 78}, 66, Style::Fill(palette::kInk, 0.5));
     svg.Circle({75, 75}, 64,
@@ -210,24 +202,24 @@ void StartItemPad(Svg& svg, bool active) {
 }  // namespace
 
 void AddResult(Pictures& out) {
-    Add(out, R::kStarPad, 150, 150, StarPad);
-    Add(out, R::kStarGlow, 220, 220, StarGlow);
-    Add(out, R::kStar, 150, 150, EarnedStar);
-    Add(out, R::kShine, 640, 640, Shine);
+    AddSvgPicture(out, R::kStarPad, 150, 150, StarPad);
+    AddSvgPicture(out, R::kStarGlow, 220, 220, StarGlow);
+    AddSvgPicture(out, R::kStar, 150, 150, EarnedStar);
+    AddSvgPicture(out, R::kShine, 640, 640, Shine);
     for (int i = 0; i < 3; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        Add(out, R::kBody[k], 220, 200, [i](Svg& s) { Body(s, i); });
-        Add(out, R::kHead[k], 240, 220, [i](Svg& s) { Head(s, i); });
-        Add(out, R::kEyes[k], 240, 220, [i](Svg& s) { Blink(s, i); });
-        Add(out, R::kHand[k], 80, 80, [i](Svg& s) { Hand(s, i); });
+        AddSvgPicture(out, R::kBody[k], 220, 200, [i](Svg& s) { Body(s, i); });
+        AddSvgPicture(out, R::kHead[k], 240, 220, [i](Svg& s) { Head(s, i); });
+        AddSvgPicture(out, R::kEyes[k], 240, 220, [i](Svg& s) { Blink(s, i); });
+        AddSvgPicture(out, R::kHand[k], 80, 80, [i](Svg& s) { Hand(s, i); });
     }
-    Add(out, R::kBonusBar, 460, 44, BonusBar);
-    Add(out, R::kBonusFill, 435, 32, BonusFill);
-    Add(out, R::kPreviewFrame, 560, 600, PreviewFrame);
-    Add(out, R::kAdScreen, 750, 1624, AdScreen);
-    Add(out, R::kAdBadge, 160, 64, AdBadge);
-    Add(out, R::kStartItemPad, 140, 140, [](Svg& s) { StartItemPad(s, false); });
-    Add(out, R::kStartItemActive, 140, 140, [](Svg& s) { StartItemPad(s, true); });
+    AddSvgPicture(out, R::kBonusBar, 460, 44, BonusBar);
+    AddSvgPicture(out, R::kBonusFill, 435, 32, BonusFill);
+    AddSvgPicture(out, R::kPreviewFrame, 560, 600, PreviewFrame);
+    AddSvgPicture(out, R::kAdScreen, 750, 1624, AdScreen);
+    AddSvgPicture(out, R::kAdBadge, 160, 64, AdBadge);
+    AddSvgPicture(out, R::kStartItemPad, 140, 140, [](Svg& s) { StartItemPad(s, false); });
+    AddSvgPicture(out, R::kStartItemActive, 140, 140, [](Svg& s) { StartItemPad(s, true); });
 }
 
 }  // namespace art
