@@ -215,6 +215,11 @@ int RunApp(int argc, char** argv) {
                  "Development: levels before --test-open-stage count as cleared with 3 stars");
     app.add_option("--test-open-stage", o.testOpenStage,
                    "Development: the open level with --test-stage (from 1)");
+    app.add_option("--dev-popup", o.devPopup,
+                   "Development: open this popup when the round is ready (UIPopupPause, UIPopupContinue, "
+                   "UIPopupTutorialItem, UIPopupTutorialSplash), for screenshots")
+        ->check(CLI::IsMember(
+            {"UIPopupPause", "UIPopupContinue", "UIPopupTutorialItem", "UIPopupTutorialSplash"}));
     SimOptions simOptions;
     CLI::App* sim = AddSimCommand(app, simOptions);
     CLI::App* levels = app.add_subcommand("levels", "Level maps: `levels validate [DIR]`");

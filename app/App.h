@@ -27,6 +27,7 @@ struct AppOptions {
     // dev: levels before testOpenStage cleared with 3 stars, that level open, later ones closed
     bool testStage = false;
     int testOpenStage = 1;
+    std::string devPopup;  // dev: open this in-game popup once the round waits for a shot
 };
 
 // Tells the engine whose it is: the title, the data folder's name and the physics table. Every

@@ -33,9 +33,15 @@
 #include "ui/UIPopupExclamation.h"
 #include "ui/UIPopupNotice.h"
 #include "ui/UISoundHook.h"
+#include "ui/ingame/IngamePopups.h"
+#include "ui/ingame/UIPopupContinue.h"
+#include "ui/ingame/UIPopupPause.h"
+#include "ui/ingame/UIPopupTutorialItem.h"
+#include "ui/ingame/UIPopupTutorialSplash.h"
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace plinkora {
@@ -148,12 +154,15 @@ void Startup::InstallHooks() {
     round.changeBGMVolume = WithSound([](SoundManager& s, float volume) { s.ChangeBGMVolume(volume); });
     RoundHooks::Set(std::move(round));
     RoundPopups::BindClass<UIPopupExclamation>(ROUND_POPUP::UIPopupExclamation);
+    IngamePopups::BindRoundPopups();
+    SceneGameUI::BindPausePopup<UIPopupPause>();
 }
 
 void Startup::RegisterScenes() {
     UIManager::RegisterDefaults();
     UIPopupNotice::RegisterTemplate();
     UIPopupExclamation::RegisterTemplate();
+    IngamePopups::RegisterTemplates();
     SceneIntro::Register();
     SceneTerm::Register();
     SceneTitle::Register();
@@ -175,12 +184,42 @@ void Startup::Attach(engine::FrameLoop& loop, engine::SceneTree& tree, engine::P
     main->node()->AddBehaviour<EventSystemDragModifier>();
     m_main = main;
 
+    if (!m_options.devPopup.empty()) {
+        AddDevPopupHook(loop, tree);
+    }
     InstallSignalHandlers();
     loop.AddInputHook([&platform] {
         if (TerminationRequested()) {
             ClearTerminationRequest();
             engine::Log::Info("asked to end: saving and quitting");
             platform.RequestQuit();
+        }
+    });
+}
+
+void Startup::AddDevPopupHook(engine::FrameLoop& loop, engine::SceneTree& tree) {
+    const std::string name = m_options.devPopup;
+    auto opened = std::make_shared<bool>(false);
+    loop.AddLateHook([name, opened, &tree] {
+        if (*opened || tree.activeScene() != SceneGame::SceneName ||
+            Data::Ingame::m_state != GAME_STATE::READY) {
+            return;
+        }
+        *opened = true;
+        UIManager* ui = UIManager::Instance();
+        if (!ui) {
+            return;
+        }
+        if (name == "UIPopupPause") {
+            ui->AndroidBackKey();  // as the player's back key
+        } else if (name == "UIPopupContinue") {
+            ui->OpenPopup<UIPopupContinue>();
+        } else if (name == "UIPopupTutorialItem") {
+            if (auto* p = ui->OpenPopup<UIPopupTutorialItem>()) {
+                p->SetData(ITEM_TYPE::ADD_BALL);
+            }
+        } else if (name == "UIPopupTutorialSplash") {
+            ui->OpenPopup<UIPopupTutorialSplash>();
         }
     });
 }

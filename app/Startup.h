@@ -52,6 +52,9 @@ public:
     static void ClearTerminationRequest();
 
 private:
+    // --dev-popup: the named popup opens once the round first waits for a shot.
+    void AddDevPopupHook(engine::FrameLoop& loop, engine::SceneTree& tree);
+
     const AppOptions& m_options;
     engine::Platform* m_platform = nullptr;
     std::unique_ptr<engine::PhysicsWorld> m_physics;

@@ -149,6 +149,27 @@ inline constexpr auto kAll = std::to_array<const char*>({
 });
 }  // namespace UI
 
+// The in-game popups' own pictures (countdown, settings tiles, tutorial focus).
+namespace Popup {
+inline constexpr const char* kCountdownTrack = "UI/countdown_track";  // 240 x 240, dark ring
+inline constexpr const char* kCountdownRing = "UI/countdown_ring";    // 240 x 240, drawn as it empties
+inline constexpr const char* kTile = "UI/pause_tile";                 // 300 x 170, sliced
+inline constexpr const char* kButtonAd = "UI/button_ad";              // 280 x 96, the ad continue
+inline constexpr const char* kIconHelp = "UI/icon_help";              // 64 x 64
+inline constexpr const char* kFocusCover = "UI/focus_cover";          // 128 x 128, over a locked-out slot
+inline constexpr const char* kFocusRing = "UI/focus_ring";            // 200 x 200, glow round the target
+
+inline constexpr auto kAll = std::to_array<const char*>({
+    kCountdownTrack,
+    kCountdownRing,
+    kTile,
+    kButtonAd,
+    kIconHelp,
+    kFocusCover,
+    kFocusRing,
+});
+}  // namespace Popup
+
 // Country codes that have a flag picture ("flag/{0}", SpriteManager::GetFlagPath): the main
 // country of each of the 16 languages, and Britain as well for English.
 inline constexpr auto kFlagCodes = std::to_array<const char*>(

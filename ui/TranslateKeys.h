@@ -21,6 +21,8 @@ inline constexpr std::string_view kBalls = "Normal75";  // "{0} +{1}" with a bal
 // Notice shown when no rewarded ad is ready.
 inline constexpr std::string_view kNoticeTitle = "Normal99";
 inline constexpr std::string_view kNoAdMessage = "Normal196";
+// Notice for a screen that is not in the game yet.
+inline constexpr std::string_view kNotReady = "NoticeComingSoon";
 
 // In-game HUD, ready popup, tutorials.
 inline constexpr std::string_view kPlay = "Normal116";
@@ -96,6 +98,7 @@ inline constexpr auto kAll = std::to_array<std::string_view>({
     kBalls,
     kNoticeTitle,
     kNoAdMessage,
+    kNotReady,
     kPlay,
     kFreeItemTutorial,
     kSplashTutorialTitle,

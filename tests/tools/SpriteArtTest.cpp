@@ -188,6 +188,9 @@ TEST_F(SpritesArt, EveryGamePathHasAPicture) {
     for (const char* p : ArtPaths::UI::kAll) {
         own.push_back(p);
     }
+    for (const char* p : ArtPaths::Popup::kAll) {
+        own.push_back(p);
+    }
     for (const char* p : ArtPaths::UI::kExclamation) {
         own.push_back(p);
     }

@@ -77,6 +77,7 @@ TEST(UiRenderPass, DrawsTreeOrderWithMasksGroupsSlicesAndText) {
         auto* text = label->AddBehaviour<Text>();
         text->SetText("UI 42");
         text->fontSize = 60;
+        text->color = {1, 0, 0};  // the label's colour tints its glyphs
 
         renderer.RenderFrame(w.tree);
         Bitmap b = device->ReadPixels();
@@ -94,12 +95,16 @@ TEST(UiRenderPass, DrawsTreeOrderWithMasksGroupsSlicesAndText) {
         ExpectColor(b, {187.5f, 406 - 37.5f + 12}, {0, 1, 0});
 
         int lit = 0;
+        int white = 0;
         for (int y = 406 + 325; y < 406 + 375; ++y) {
             for (int x = 187 - 75; x < 187 + 75; ++x) {
-                lit += b.At(x, y).r > 0.5f ? 1 : 0;
+                const Color c = b.At(x, y);
+                lit += c.r > 0.5f ? 1 : 0;
+                white += c.r > 0.5f && c.g > 0.5f ? 1 : 0;
             }
         }
         EXPECT_GT(lit, 50);
+        EXPECT_EQ(white, 0) << "text drawn white, not in its colour";
         UiRenderer::Unregister();
     }
     Resources::UseDefaultRoots();

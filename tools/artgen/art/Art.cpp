@@ -21,6 +21,7 @@ const Pictures& Catalogue() {
         AddBackgrounds(out);
         AddField(out);
         AddInterface(out);
+        AddPopups(out);
         return out;
     }();
     return pictures;

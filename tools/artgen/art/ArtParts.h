@@ -25,6 +25,7 @@ void AddIcons(Pictures& out);
 void AddBackgrounds(Pictures& out);
 void AddField(Pictures& out);
 void AddInterface(Pictures& out);
+void AddPopups(Pictures& out);
 
 // Box 63 x 63 (one cell picture). `set` 1..3, `shape` the picture's shape number 1..5, `colour`
 // BRICK_COLOR_TYPE 0..8.

@@ -1,0 +1,315 @@
+#include "ui/ingame/UIPopupPause.h"
+
+#include "art/ArtPaths.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneTree.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "progress/ControllerSetting.h"
+#include "save/Save.h"
+#include "services/ServiceLinks.h"
+#include "services/ShareManager.h"
+#include "ui/SceneLayout.h"
+#include "ui/TextFit.h"
+#include "ui/TranslateKeys.h"
+#include "ui/UISoundHook.h"
+#include "ui/ingame/IngameLinks.h"
+#include "ui/ingame/IngamePopupFrame.h"
+#include "ui/ingame/LeaderboardAction.h"
+
+#ifndef PLINKORA_VERSION
+#define PLINKORA_VERSION "1.0.0"
+#endif
+
+using engine::Color;
+using engine::Node;
+using engine::Vector2;
+namespace eui = engine::ui;
+namespace K = TranslateKeys;
+
+namespace {
+
+using C = UIPopupPause::CONTROL;
+
+constexpr Vector2 kPanelSize{690.0f, 1250.0f};
+constexpr Vector2 kTileSize{312.0f, 164.0f};
+constexpr float kTileGap = 14.0f;
+constexpr float kFirstTileY = 432.0f;
+
+// Tiles, two a row, in reading order; their label and the line under it.
+struct TileSpec {
+    C control;
+    const char* icon;
+    std::string_view label;
+    std::string_view explain;
+};
+const std::array<TileSpec, 10>& Tiles() {
+    static const std::array<TileSpec, 10> tiles = {{
+        {C::Sound, ArtPaths::UI::kIconSoundOn, K::kSound, K::kSoundExplain},
+        {C::Vibration, ArtPaths::UI::kIconVibrationOn, K::kVibration, K::kVibrationExplain},
+        {C::Level, ArtPaths::UI::kIconLevels, K::kLevel, K::kLevelExplain},
+        {C::Background, ArtPaths::UI::kIconBackground, K::kBackground, K::kBackgroundExplain},
+        {C::Shop, ArtPaths::UI::kIconShop, K::kShop, K::kShopExplain},
+        {C::Language, ArtPaths::UI::kIconLanguage, K::kLanguage, K::kLanguageExplain},
+        {C::Share, ArtPaths::UI::kIconShare, K::kShare, K::kShareExplain},
+        {C::Review, ArtPaths::UI::kIconReview, K::kReview, K::kReviewExplain},
+        {C::Rank, ArtPaths::UI::kIconRank, K::kRank, K::kRankExplain},
+        {C::Guide, ArtPaths::Popup::kIconHelp, K::kHelpTitle, {}},
+    }};
+    return tiles;
+}
+
+std::size_t Index(C control) {
+    return static_cast<std::size_t>(control);
+}
+
+// Opens a screen through its link, or tells the player it is not in the game yet.
+void OpenOrNotice(const std::function<bool()>& open, std::string_view titleKey) {
+    if (!open || !open()) {
+        IngameText::ShowNotReady(titleKey);
+    }
+}
+
+bool SoundOn() {
+    return !Save::Setting::saveSetting || Save::Setting::saveSetting->EnableSound;
+}
+bool VibrationOn() {
+    return !Save::Setting::saveSetting || Save::Setting::saveSetting->EnableVibration;
+}
+
+}  // namespace
+
+std::string UIPopupPause::VersionText() {
+#if defined(__ANDROID__)
+    const char* platform = "AOS";
+#elif defined(__APPLE__)
+    const char* platform = "iOS";
+#else
+    const char* platform = "PC";
+#endif
+    return engine::Format("{0} ver {1}", platform, PLINKORA_VERSION);
+}
+
+void UIPopupPause::OnEnable() {
+    PopupBaseAnimation::OnEnable();
+    engine::Time::SetTimeScale(0.0f);
+    engine::Ref<UIPopupPause> self(this);
+    m_languageToken = Controller::Setting::m_eventChangeLanguage.Add([self] {
+        if (UIPopupPause* p = self.Get()) {
+            p->SetTranslate();
+        }
+    });
+    auto refresh = [self] {
+        if (UIPopupPause* p = self.Get()) {
+            p->RefreshSettingIcons();
+        }
+    };
+    m_soundToken = Controller::Setting::m_eventChangeSound.Add(refresh);
+    m_vibrationToken = Controller::Setting::m_eventChangeVibration.Add(refresh);
+    SetTranslate();
+    RefreshSettingIcons();
+}
+
+void UIPopupPause::OnDisable() {
+    engine::Time::SetTimeScale(1.0f);
+    Controller::Setting::m_eventChangeLanguage.Remove(m_languageToken);
+    Controller::Setting::m_eventChangeSound.Remove(m_soundToken);
+    Controller::Setting::m_eventChangeVibration.Remove(m_vibrationToken);
+    m_languageToken = m_soundToken = m_vibrationToken = 0;
+    RemoveButtonEvent();
+    PopupBaseAnimation::OnDisable();
+}
+
+void UIPopupPause::SetTranslate() {
+    IngameText::Set(m_textTitle.Get(), K::kPauseTitle);
+    if (eui::Text* t = m_textTitle.Get()) {
+        TextFit::Fit(*t, 44.0f, 28.0f);
+    }
+    for (const TileSpec& tile : Tiles()) {
+        const TileTexts& texts = m_tileTexts[Index(tile.control)];
+        if (eui::Text* t = texts.label.Get()) {
+            IngameText::Set(t, tile.label);
+            TextFit::Fit(*t, 32.0f, 20.0f);
+        }
+        if (eui::Text* t = texts.explain.Get()) {
+            IngameText::Set(t, tile.explain);
+            TextFit::Fit(*t, 22.0f, 16.0f);
+        }
+    }
+    if (eui::Text* t = m_textContinue.Get()) {
+        IngameText::Set(t, K::kResume);
+        TextFit::Fit(*t, 40.0f, 24.0f);
+    }
+    if (eui::Text* t = m_textPrivacy.Get()) {
+        IngameText::Set(t, K::kPrivacyPolicy);
+        TextFit::Fit(*t, 24.0f, 16.0f);
+    }
+    IngameText::SetRaw(m_textVersion.Get(), VersionText());
+}
+
+void UIPopupPause::RefreshSettingIcons() {
+    if (eui::Image* img = m_imgSound.Get()) {
+        img->SetSprite(SoundOn() ? m_spriteSoundOn : m_spriteSoundOff);
+    }
+    if (eui::Image* img = m_imgVibration.Get()) {
+        img->SetSprite(VibrationOn() ? m_spriteVibrationOn : m_spriteVibrationOff);
+    }
+}
+
+void UIPopupPause::AndroidBackKey() {
+    if (IsOpenComplete()) {
+        Close();
+    }
+}
+
+void UIPopupPause::AddButtonEvent() {
+    RemoveButtonEvent();
+    engine::Ref<UIPopupPause> self(this);
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        eui::Button* b = m_buttons[i].Get();
+        if (!b) {
+            continue;
+        }
+        const C control = static_cast<C>(i);
+        m_wires.push_back({m_buttons[i], b->onClick.Add([self, control] {
+                               if (UIPopupPause* p = self.Get()) {
+                                   p->OnClick(control);
+                               }
+                           })});
+    }
+}
+
+void UIPopupPause::RemoveButtonEvent() {
+    for (Wire& w : m_wires) {
+        if (eui::Button* b = w.button.Get()) {
+            b->onClick.Remove(w.token);
+        }
+    }
+    m_wires.clear();
+}
+
+void UIPopupPause::OnClick(C control) {
+    if (!IsOpenComplete()) {
+        return;
+    }
+    switch (control) {
+        case C::Continue:
+            Close();
+            break;
+        case C::Guide:
+            OpenOrNotice(IngameLinks::Get().openHelp, K::kHelpTitle);
+            break;
+        case C::Shop:
+            OpenOrNotice(IngameLinks::Get().openGemShop, K::kShop);
+            break;
+        case C::Background:
+            OpenOrNotice(IngameLinks::Get().openBackground, K::kBackground);
+            break;
+        case C::Level:
+            OpenOrNotice(IngameLinks::Get().openLevelList, K::kLevel);
+            break;
+        case C::Language:
+            OpenOrNotice(IngameLinks::Get().openLanguage, K::kLanguage);
+            break;
+        case C::Sound:
+            // The click is heard only after the change, so turning the sound on is audible.
+            Controller::Setting::ChangeSound();
+            UISoundHook::PlayEffect("button");
+            break;
+        case C::Vibration:
+            Controller::Setting::ChangeVibration();
+            break;
+        case C::Share:
+            ShareManager::Instance().ShareText("", ServiceLinks::StoreUrl());
+            break;
+        case C::Review:
+            ServiceLinks::OpenStorePage();
+            break;
+        case C::Rank:
+            LeaderboardAction::Run();
+            break;
+        case C::PrivacyPolicy:
+            ServiceLinks::OpenPrivacyPolicy();
+            break;
+        case C::MAX:
+            break;
+    }
+}
+
+void UIPopupPause::RegisterTemplate() {
+    engine::Registry::RegisterTemplate("UIPopupPause", &UIPopupPause::Build);
+}
+
+Node* UIPopupPause::Build(engine::SceneTree& tree, Node* parent) {
+    IngamePopupFrame frame = IngamePopupFrame::Build(tree, parent, "UIPopupPause", kPanelSize, true);
+    Node* p = frame.panel;
+    auto* view = frame.root->AddBehaviour<UIPopupPause>();
+    view->m_textTitle = frame.title;
+    view->m_spriteSoundOn = ArtPaths::UI::kIconSoundOn;
+    view->m_spriteSoundOff = ArtPaths::UI::kIconSoundOff;
+    view->m_spriteVibrationOn = ArtPaths::UI::kIconVibrationOn;
+    view->m_spriteVibrationOff = ArtPaths::UI::kIconVibrationOff;
+
+    const Color dim = Color::FromHex(0xA9B0E0);
+    for (std::size_t i = 0; i < Tiles().size(); ++i) {
+        const TileSpec& spec = Tiles()[i];
+        const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (kTileSize.x + kTileGap) * 0.5f;
+        const float y = kFirstTileY - static_cast<float>(i / 2) * (kTileSize.y + kTileGap);
+        eui::Image* tile = SceneLayout::Panel(p, std::string(ControlName(spec.control)), {x, y}, kTileSize,
+                                              ArtPaths::Popup::kTile);
+        tile->SetSliced({36.0f, 36.0f, 36.0f, 36.0f});
+        Node* t = tile->node();
+        auto* button = t->AddBehaviour<eui::Button>();
+        view->m_buttons[Index(spec.control)] = button;
+        const bool hasExplain = !spec.explain.empty();
+        eui::Image* icon =
+            SceneLayout::Panel(t, "Icon", {0.0f, hasExplain ? 38.0f : 22.0f}, {68.0f, 68.0f}, spec.icon);
+        icon->raycastTarget = false;
+        eui::Text* label = SceneLayout::Label(t, "Label", {0.0f, hasExplain ? -14.0f : -40.0f},
+                                              {286.0f, 40.0f}, "", 32.0f, Color::White(), true);
+        label->wrap = false;
+        TileTexts& texts = view->m_tileTexts[Index(spec.control)];
+        texts.label = label;
+        if (hasExplain) {
+            eui::Text* explain =
+                SceneLayout::Label(t, "Explain", {0.0f, -56.0f}, {286.0f, 46.0f}, "", 22.0f, dim);
+            texts.explain = explain;
+        }
+        if (spec.control == C::Sound) {
+            view->m_imgSound = icon;
+            button->clickSound.clear();  // played after the change
+        } else if (spec.control == C::Vibration) {
+            view->m_imgVibration = icon;
+        }
+    }
+
+    eui::Text* resume = nullptr;
+    eui::Button* resumeButton = SceneLayout::ButtonWithLabel(p, "continue", {0.0f, -430.0f}, {460.0f, 116.0f},
+                                                             ArtPaths::UI::kButtonPrimary, "", &resume);
+    eui::RectOf(resume->node())->SetSize({420.0f, 80.0f});
+    resume->wrap = false;
+    view->m_buttons[Index(C::Continue)] = resumeButton;
+    view->m_textContinue = resume;
+
+    // The privacy link is a plain text line, as links are.
+    eui::Image* privacy =
+        SceneLayout::Panel(p, "privacyPolicy", {0.0f, -530.0f}, {420.0f, 50.0f}, nullptr, Color::Clear());
+    view->m_buttons[Index(C::PrivacyPolicy)] = privacy->node()->AddBehaviour<eui::Button>();
+    eui::Text* privacyText = SceneLayout::Label(privacy->node(), "Label", {}, {420.0f, 50.0f}, "", 24.0f,
+                                                Color::FromHex(0x8FD8FF));
+    privacyText->wrap = false;
+    view->m_textPrivacy = privacyText;
+
+    eui::Text* version = SceneLayout::Label(p, "Version", {0.0f, -582.0f}, {420.0f, 36.0f}, "", 20.0f,
+                                            Color::FromHex(0x6F76A8));
+    version->wrap = false;
+    view->m_textVersion = version;
+
+    frame.AddAnimation();
+    return frame.root;
+}
