@@ -19,6 +19,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "field/MapValidator.h"
+#include "round/AttemptRecorder.h"
 #include "round/RoundHooks.h"
 #include "round/SceneGame.h"
 #include "round/SceneGameBoot.h"
@@ -92,6 +93,13 @@ int RunGame(const AppOptions& options) {
         return 1;
     }
     Rng::Global().Seed(options.seed);
+    if (!options.recordFile.empty()) {
+        std::string error;
+        if (!AttemptRecorder::Start(options.recordFile, error)) {
+            std::fprintf(stderr, "plinkora: --record: %s\n", error.c_str());
+            return 2;
+        }
+    }
     SettingsStore::Instance().Open(DataDir::Path() / "settings.json");
     RegisterSandbox();
     SceneGame::Register();
@@ -183,6 +191,7 @@ int RunGame(const AppOptions& options) {
         }
         Audio::Close();
     }
+    AttemptRecorder::Stop();  // an attempt still in play is kept as far as it went
     SettingsStore::Instance().Flush();
     platform.Close();
     return code;
@@ -209,6 +218,8 @@ int RunApp(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_option("--input", o.inputFile, "Headless: play the screens from this JSON list of steps");
     app.add_flag("--ui-trace", o.uiTrace, "With --input: scenes, round states and popups as JSON lines");
+    app.add_option("--record", o.recordFile,
+                   "Append every attempt played to this file as a script for `plinkora sim --script`");
     app.add_flag("--dev", o.development, "Development run: diagnostic log lines");
     app.add_option("--scene", o.scene, "Development: start in this scene (e.g. SceneSandbox)");
     app.add_flag("--test-stage", o.testStage,
