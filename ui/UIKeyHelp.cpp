@@ -6,6 +6,9 @@
 #include "engine/ui/Text.h"
 #include "ui/TranslateManager.h"
 
+#include <algorithm>
+#include <string>
+
 namespace eui = engine::ui;
 
 namespace {
@@ -14,6 +17,11 @@ namespace {
 constexpr engine::Vector2 kPanel{660.0f, 560.0f};
 constexpr engine::Vector2 kTitle{480.0f, 80.0f};
 constexpr engine::Vector2 kBody{600.0f, 400.0f};
+
+// Key caps read the same in every language; the table's lines say what each does, in order.
+constexpr const char* kKeys[] = {
+    "Left / Right, A / D, stick", "Shift + Left / Right", "Space, Enter, pad A",      "R / U, pad X / Back",
+    "1 / 2, LB / RB / S, pad Y",  "Esc, pad B, Start",    "Tab, arrows, d-pad, Enter"};
 
 eui::Text* Label(engine::Node* parent, const char* name, engine::Vector2 at, engine::Vector2 size, float font,
                  bool bold) {
@@ -53,9 +61,17 @@ bool UIKeyHelp::Toggle(engine::Node* canvasRoot) {
 void UIKeyHelp::Refresh() {
     const TranslateManager& tm = TranslateManager::Instance();
     if (engine::Node* t = node()->Find("Title")) {
-        t->GetBehaviour<eui::Text>()->text = tm.GetTranslateText(kTitleKey);
+        t->GetBehaviour<eui::Text>()->text = tm.GetTranslateText(kTitleKey) + " (F1, ?)";
     }
     if (engine::Node* t = node()->Find("Text")) {
-        t->GetBehaviour<eui::Text>()->text = tm.GetTranslateText(kTextKey);
+        const std::string actions = tm.GetTranslateText(kTextKey);
+        std::string text;
+        std::size_t from = 0;
+        for (const char* keys : kKeys) {
+            const std::size_t end = std::min(actions.find('\n', from), actions.size());
+            text += std::string(text.empty() ? "" : "\n") + keys + ": " + actions.substr(from, end - from);
+            from = std::min(end + 1, actions.size());
+        }
+        t->GetBehaviour<eui::Text>()->text = text;
     }
 }

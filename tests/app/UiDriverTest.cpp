@@ -96,13 +96,23 @@ TEST(UiDriverPlay, UndoNeedsAHundredGemsAndRetrieveEndsTheTurn) {
 }
 
 TEST(UiDriverPlay, HudButtonsOpenTheirScreensOrANotice) {
-    for (const char* button : {"UIIngameTop/pause", "UIIngameTop/ballShop", "UIIngameTop/gemShop"}) {
-        const Played run =
-            Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") + button +
-                 "\"},{\"waitFor\":\"UIPopupNotice\",\"max\":60},{\"click\":\"UIPopupNotice/OK\"}]");
-        EXPECT_EQ(run.code, 0) << button << "\n" << run.out;
-        EXPECT_TRUE(run.Has("\"name\":\"UIPopupNotice\",\"open\":true,\"buttons\":[{\"name\":\"OK\""))
-            << button;
+    // The pause opens its popup; the shops are not in yet and say so in a notice.
+    struct Case {
+        const char* button;
+        const char* popup;
+        const char* close;
+    } cases[] = {
+        {"UIIngameTop/pause", "UIPopupPause", "UIPopupPause/continue"},
+        {"UIIngameTop/ballShop", "UIPopupNotice", "UIPopupNotice/OK"},
+        {"UIIngameTop/gemShop", "UIPopupNotice", "UIPopupNotice/OK"},
+    };
+    for (const Case& c : cases) {
+        const Played run = Play(std::string("[{\"waitFor\":\"READY\",\"max\":1200},{\"click\":\"") +
+                                c.button + "\"},{\"waitFor\":\"" + c.popup + "\",\"max\":60},{\"click\":\"" +
+                                c.close + "\"},{\"wait\":30}]");
+        EXPECT_EQ(run.code, 0) << c.button << "\n" << run.out;
+        EXPECT_TRUE(run.Has(std::string("\"name\":\"") + c.popup + "\",\"open\":true")) << c.button;
+        EXPECT_TRUE(run.Has(std::string("\"name\":\"") + c.popup + "\",\"open\":false")) << c.button;
     }
 }
 
@@ -141,8 +151,18 @@ TEST(UiDriverParse, StepsAndTheirDefaults) {
     EXPECT_EQ(steps[4].name, "UIPopupPause/sound");
     EXPECT_FALSE(plinkora::UiDriver::Parse(R"([{"click":"pause"}])", steps, error));
     EXPECT_NE(error.find("step 1"), std::string::npos) << error;
-    EXPECT_FALSE(plinkora::UiDriver::Parse(R"([{"key":"Space"}])", steps, error));
+    EXPECT_FALSE(plinkora::UiDriver::Parse(R"([{"key":"Hyper"}])", steps, error));
+    EXPECT_FALSE(plinkora::UiDriver::Parse(R"([{"key":"Left","frames":-1}])", steps, error));
     EXPECT_FALSE(plinkora::UiDriver::Parse(R"([{"wait":-1}])", steps, error));
+    // A key is held a frame unless told; Escape, the back key, is let go in its own frame.
+    ASSERT_TRUE(plinkora::UiDriver::Parse(R"([{"key":"Left"},{"key":"Escape"},{"key":"1","frames":9},
+        {"keyDown":"Shift"},{"keyUp":"Shift"}])",
+                                          steps, error))
+        << error;
+    EXPECT_EQ(steps[0].frames, 1);
+    EXPECT_EQ(steps[1].frames, 0);
+    EXPECT_EQ(steps[2].frames, 9);
+    EXPECT_EQ(steps[3].kind, plinkora::UiDriver::Kind::KeyDown);
 }
 
 }  // namespace
@@ -248,8 +268,7 @@ TEST(UiDriverKeys, PausePopupOpensMovesItsFocusAndClosesWithKeys) {
         "[{\"waitFor\":\"READY\",\"max\":1200},{\"key\":\"Escape\"},{\"waitFor\":\"UIPopupPause\"},"
         "{\"key\":\"Tab\"},{\"key\":\"Tab\"},{\"key\":\"Down\"},{\"key\":\"Left\"},{\"keyDown\":\"Shift\"},"
         "{\"key\":\"Tab\"},{\"keyUp\":\"Shift\"}," +
-        Repeat("{\"key\":\"Down\"}", 5) +
-        "{\"key\":\"Enter\"},{\"wait\":30}]");
+        Repeat("{\"key\":\"Down\"}", 5) + "{\"key\":\"Enter\"},{\"wait\":30}]");
     ASSERT_EQ(run.code, 0) << run.out;
     // Reading order, then the nearest tile that way, then back with Shift+Tab, then down to the end.
     const char* expected[] = {"sound",      "vibration", "background", "level", "vibration",

@@ -181,17 +181,33 @@ TEST_F(IngamePopupsPlay, FreeItemLevelTeachesTheItemAndTheFocusLetsThePressThrou
     UIPopupTutorialItem* tutorial = Ui().GetOpenPopup<UIPopupTutorialItem>();
     EXPECT_EQ(tutorial->m_type, D::freeItemInfo->type);
 
-    // A stand-in bottom bar with two item buttons, under the popups as the HUD is.
-    engine::Node* hud = launch->world.tree.CreateNode("HudStandIn");
-    hud->AddBehaviour<engine::ui::Canvas>();
-    engine::Node* bottom = engine::ui::CreateStretchNode(hud, UIPopupTutorialFocusItem::kBottomName);
+    // The item buttons of the bottom bar: the scene's HUD when it has one, else a stand-in bar
+    // under the popups as the HUD is.
     int clicks[2] = {0, 0};
     engine::ui::Button* slots[2] = {};
+    launch->world.tree.ForEachBehaviour([&](engine::Behaviour& b) {
+        auto* button = dynamic_cast<engine::ui::Button*>(&b);
+        const engine::Node* parent = b.node() ? b.node()->parent() : nullptr;
+        for (; parent && parent->name() != UIPopupTutorialFocusItem::kBottomName; parent = parent->parent()) {
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (button && parent && !slots[i] && b.node()->name() == "item" + std::to_string(i)) {
+                slots[i] = button;
+            }
+        }
+    });
+    if (!slots[0] || !slots[1]) {
+        engine::Node* hud = launch->world.tree.CreateNode("HudStandIn");
+        hud->AddBehaviour<engine::ui::Canvas>();
+        engine::Node* bottom = engine::ui::CreateStretchNode(hud, UIPopupTutorialFocusItem::kBottomName);
+        for (int i = 0; i < 2; ++i) {
+            engine::Node* b = engine::ui::CreateRectNode(bottom, "item" + std::to_string(i),
+                                                         {-290.0f + 130.0f * i, -700.0f}, {120.0f, 120.0f});
+            b->AddBehaviour<engine::ui::Image>();
+            slots[i] = b->AddBehaviour<engine::ui::Button>();
+        }
+    }
     for (int i = 0; i < 2; ++i) {
-        engine::Node* b = engine::ui::CreateRectNode(bottom, "item" + std::to_string(i),
-                                                     {-290.0f + 130.0f * i, -700.0f}, {120.0f, 120.0f});
-        b->AddBehaviour<engine::ui::Image>();
-        slots[i] = b->AddBehaviour<engine::ui::Button>();
         slots[i]->onClick.Add([&clicks, i] { ++clicks[i]; });
     }
     launch->Step();
