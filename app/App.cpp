@@ -22,12 +22,13 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "field/MapValidator.h"
+#include "round/AttemptRecorder.h"
 #include "round/RoundHooks.h"
 #include "round/SceneGame.h"
 #include "round/SceneGameBoot.h"
 #include "round/SceneGameDemo.h"
-#include "tables/PhysicsTable.h"
 #include "save/Save.h"
+#include "tables/PhysicsTable.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupNotice.h"
 
@@ -35,9 +36,9 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -164,6 +165,13 @@ int RunGame(const AppOptions& options) {
     Rng::Global().Seed(options.seed);
     // A save that failed shows a short notice in play; the player can free room and go on.
     Save::SetSaveFailedListener([](const Save::SaveResult&) { ShowSaveFailedNotice(); });
+    if (!options.recordFile.empty()) {
+        std::string error;
+        if (!AttemptRecorder::Start(options.recordFile, error)) {
+            std::fprintf(stderr, "plinkora: --record: %s\n", error.c_str());
+            return 2;
+        }
+    }
     RegisterSandbox();
     SceneGame::Register();
     SceneGameDemo::Register();
@@ -254,6 +262,7 @@ int RunGame(const AppOptions& options) {
         }
         Audio::Close();
     }
+    AttemptRecorder::Stop();  // an attempt still in play is kept as far as it went
     const bool settingsWritten = SettingsStore::Instance().Flush();
     Save::SetSaveFailedListener({});
     platform.Close();
@@ -287,6 +296,8 @@ int RunApp(int argc, char** argv) {
     app.add_option("--input", o.inputFile, "Headless: play the screens from this JSON list of steps");
     app.add_flag("--ui-trace", o.uiTrace, "With --input: scenes, round states and popups as JSON lines");
     app.add_flag("--ads-view", o.adsView, "Headless: show rewarded ads on their screen with its countdown");
+    app.add_option("--record", o.recordFile,
+                   "Append every attempt played to this file as a script for `plinkora sim --script`");
     app.add_flag("--dev", o.development, "Development run: diagnostic log lines");
     app.add_option("--scene", o.scene, "Development: start in this scene (e.g. SceneSandbox)");
     app.add_flag("--test-stage", o.testStage,
@@ -296,10 +307,11 @@ int RunApp(int argc, char** argv) {
     app.add_option("--dev-popup", o.devPopup,
                    "Development: open this popup when the round is ready (UIPopupPause, UIPopupShop, ...; "
                    "UIAdPlaceholder with --ads-view), for screenshots")
-        ->check(CLI::IsMember({"UIPopupPause", "UIPopupContinue", "UIPopupTutorialItem", "UIPopupTutorialSplash",
-                               "UIPopupResultLoss", "UIPopupReady", "UIPopupGemEffect", "UIAdPlaceholder",
-                               "UIPopupShop", "UIPopupItemShop", "UIPopupLevelList", "UIPopupPass", "UIPopupBG",
-                               "UIPopupGetNewBG", "UIPopupChangeLanguage", "UIPopupHelp", "UIPopupReview"}));
+        ->check(
+            CLI::IsMember({"UIPopupPause", "UIPopupContinue", "UIPopupTutorialItem", "UIPopupTutorialSplash",
+                           "UIPopupResultLoss", "UIPopupReady", "UIPopupGemEffect", "UIAdPlaceholder",
+                           "UIPopupShop", "UIPopupItemShop", "UIPopupLevelList", "UIPopupPass", "UIPopupBG",
+                           "UIPopupGetNewBG", "UIPopupChangeLanguage", "UIPopupHelp", "UIPopupReview"}));
     SimOptions simOptions;
     CLI::App* sim = AddSimCommand(app, simOptions);
     CLI::App* levels = app.add_subcommand("levels", "Level maps: `levels validate [DIR]`");

@@ -20,10 +20,11 @@ struct AppOptions {
     int frames = -1;       // -1: run until quit
     double fixedDt = 0.0;  // 0: real frame time (headless runs default to 1/60)
     std::string screenshot;
-    std::string inputFile;  // UI driver steps (headless)
-    bool uiTrace = false;   // UI driver: scenes, states and popups as JSON lines on stdout
-    bool adsView = false;   // headless: show rewarded ads on their screen with its countdown
-    std::string scene;      // dev: start in this registered scene instead of the boot scene
+    std::string inputFile;   // UI driver steps (headless)
+    bool uiTrace = false;    // UI driver: scenes, states and popups as JSON lines on stdout
+    bool adsView = false;    // headless: show rewarded ads on their screen with its countdown
+    std::string recordFile;  // every attempt played appended here as a sim script
+    std::string scene;       // dev: start in this registered scene instead of the boot scene
     bool development = false;
     // dev: levels before testOpenStage cleared with 3 stars, that level open, later ones closed
     bool testStage = false;

@@ -24,15 +24,19 @@
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace plinkora {
 namespace {
 
-constexpr const char* kScriptHelp = R"(Script: one JSON object.
+constexpr const char* kScriptHelp =
+    R"(Script: one JSON object (or one per line, as --record writes them: played in turn).
   "level": N            the level to play, or
   "map": "FILE"         a map file (relative to the script); it counts as "level" if given, else as
                         the map's "l"
   "seed": N             seed of the game's random source (required)
+  "roundSeed": N        reseeds it once the player's data is loaded, just before the level's data
+                        is made (a recorded attempt starts there)
   "fixedDt": S          frame time in seconds (default 1/60)
   "maxTurns": N         shots before the run ends as TIMEOUT (default 100)
   "actions": [...]      in order, each one object:
@@ -132,8 +136,33 @@ int RunSim(const SimOptions& options) {
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
-    const auto script = SceneGameSim::Parse(text.str(), scriptPath, error);
-    if (!script) {
+    // A file --record wrote holds one script per line, one per attempt: they play in turn.
+    std::vector<SimScript> scripts;
+    const std::string whole = text.str();
+    if (auto one = SceneGameSim::Parse(whole, scriptPath, error)) {
+        scripts.push_back(std::move(*one));
+    } else {
+        std::istringstream lines(whole);
+        std::string line;
+        std::string lineError;
+        int number = 0;
+        while (std::getline(lines, line)) {
+            ++number;
+            if (line.find_first_not_of(" \t\r") == std::string::npos) {
+                continue;
+            }
+            auto next = SceneGameSim::Parse(line, scriptPath, lineError);
+            if (!next) {
+                scripts.clear();
+                if (number > 1) {
+                    error = lineError + " (line " + std::to_string(number) + ")";
+                }
+                break;
+            }
+            scripts.push_back(std::move(*next));
+        }
+    }
+    if (scripts.empty()) {
         std::fprintf(stderr, "plinkora sim: %s\n", error.c_str());
         return 2;
     }
@@ -158,9 +187,11 @@ int RunSim(const SimOptions& options) {
     }
 
     std::ostringstream trace;
-    if (!SceneGameSim::Run(*script, trace, error)) {
-        std::fprintf(stderr, "plinkora sim: %s: %s\n", options.script.c_str(), error.c_str());
-        return 2;
+    for (const SimScript& script : scripts) {
+        if (!SceneGameSim::Run(script, trace, error)) {
+            std::fprintf(stderr, "plinkora sim: %s: %s\n", options.script.c_str(), error.c_str());
+            return 2;
+        }
     }
     std::cout << trace.str();
     std::cout.flush();

@@ -12,6 +12,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -225,12 +226,23 @@ bool UiDriver::Parse(const std::string& text, std::vector<Step>& steps, std::str
                 return bad("\"click\" wants \"Popup/button\"");
             }
             s.name = c.get<std::string>();
-        } else if (v.contains("key")) {
-            s.kind = Kind::Key;
-            if (!v["key"].is_string() || v["key"].get<std::string>() != "Escape") {
-                return bad("\"key\" knows \"Escape\" (the back key)");
+        } else if (v.contains("key") || v.contains("keyDown") || v.contains("keyUp")) {
+            const char* field = v.contains("key") ? "key" : v.contains("keyDown") ? "keyDown" : "keyUp";
+            s.kind = v.contains("key") ? Kind::Key : v.contains("keyDown") ? Kind::KeyDown : Kind::KeyUp;
+            engine::Key key;
+            if (!v[field].is_string() || !engine::KeyFromName(v[field].get<std::string>(), key)) {
+                return bad(
+                    std::string("\"") + field +
+                    "\" wants a key: Left Right Up Down A D R S U 1 2 Space Enter Tab Shift Escape F1 ? "
+                    "or a pad button (PadA PadB PadX PadY PadLeftShoulder PadRightShoulder PadUp "
+                    "PadDown PadLeft PadRight PadStart PadBack)");
             }
-            s.name = "Escape";
+            s.name = v[field].get<std::string>();
+            // Escape alone is pressed and let go within one frame, as the back key always was.
+            s.frames = s.name == "Escape" ? 0 : 1;
+            if (s.kind == Kind::Key && !intField("frames", s.frames, 0)) {
+                return bad("\"frames\" wants the frames the key is held, from 0");
+            }
         } else if (v.contains("gems")) {
             // Sets the player's balance (tests and bug reports that need a price paid or refused).
             s.kind = Kind::Gems;
@@ -244,7 +256,8 @@ bool UiDriver::Parse(const std::string& text, std::vector<Step>& steps, std::str
             }
             s.name = v["screenshot"].get<std::string>();
         } else {
-            return bad("unknown step (wait, waitFor, drag, tap, click, key, screenshot, gems)");
+            return bad(
+                "unknown step (wait, waitFor, drag, tap, click, key, keyDown, keyUp, screenshot, gems)");
         }
         steps.push_back(std::move(s));
     }
@@ -261,6 +274,7 @@ UiDriver::UiDriver(std::vector<Step> steps, bool trace, std::ostream& out)
         StateChange change;
         change.state = static_cast<int>(Data::Ingame::m_state);
         change.level = Data::Ingame::level;
+        change.score = Data::Ingame::score;
         engine::SceneTree* tree = engine::SceneTree::Current();
         const SceneGame::Parts parts = tree ? SceneGame::Find(*tree) : SceneGame::Parts{};
         if (parts.ballManager && parts.camera) {
@@ -413,11 +427,24 @@ void UiDriver::BeforeFrame(engine::SceneTree& tree, engine::RenderDevice* device
             m_stepFrame = -1;
             continue;
         }
-        if (s.kind == Kind::Key) {
-            engine::Input::InjectBackKey();
-            ++m_index;
-            m_stepFrame = -1;
-            continue;
+        if (s.kind == Kind::Key || s.kind == Kind::KeyDown || s.kind == Kind::KeyUp) {
+            engine::Key key = engine::Key::Escape;
+            engine::KeyFromName(s.name, key);
+            if (m_stepFrame == 0 && s.kind != Kind::KeyUp) {
+                engine::Input::InjectKeyDown(key);
+                if (key == engine::Key::Escape) {
+                    engine::Input::InjectBackKey();
+                }
+            }
+            if (s.kind == Kind::KeyUp || (s.kind == Kind::Key && s.frames == 0)) {
+                engine::Input::InjectKeyUp(key);
+            }
+            if (s.kind != Kind::Key || s.frames == 0) {
+                ++m_index;
+                m_stepFrame = -1;
+                continue;
+            }
+            return;  // held; let go when the step ends
         }
         if (s.kind == Kind::Tap || s.kind == Kind::Click) {
             if (m_stepFrame == 0) {
@@ -488,6 +515,14 @@ UiDriver::Status UiDriver::AfterFrame(engine::SceneTree& tree, int frame) {
         case Kind::Drag:
             finished = m_stepFrame > s.frames + 1;
             break;
+        case Kind::Key:
+            finished = m_stepFrame >= s.frames;
+            if (finished) {
+                engine::Key key = engine::Key::Escape;
+                engine::KeyFromName(s.name, key);
+                engine::Input::InjectKeyUp(key);  // seen with the next frame's input
+            }
+            break;
         default:
             finished = true;
             break;
@@ -520,9 +555,25 @@ void UiDriver::TraceAfterFrame(engine::SceneTree& tree, int frame) {
         j["state"] = GameStateName(static_cast<GAME_STATE>(c.state));
         j["level"] = c.level;
         j["launch"] = Json::array({std::lround(c.launch.x), std::lround(c.launch.y)});
+        // The end of an attempt carries its outcome, to set beside a replay's.
+        if (c.state == static_cast<int>(GAME_STATE::CLEAR) || c.state == static_cast<int>(GAME_STATE::DIE)) {
+            j["score"] = c.score;
+            j["stars"] = c.state == static_cast<int>(GAME_STATE::CLEAR)
+                             ? Controller::Ingame::GetStarCount(c.score)
+                             : 0;
+        }
         m_out << j.dump() << '\n';
     }
     m_pendingStates.clear();
+    const engine::ui::Selectable* focused = engine::ui::FocusNavigator::Main().focused();
+    if (focused != m_shownFocus) {
+        m_shownFocus = focused;
+        Json j;
+        j["event"] = "focus";
+        j["frame"] = frame;
+        j["name"] = focused ? focused->node()->name() : "";
+        m_out << j.dump() << '\n';
+    }
     for (int gems : m_pendingGems) {
         Json j;
         j["event"] = "gems";

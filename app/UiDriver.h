@@ -26,10 +26,10 @@ namespace plinkora {
 // with the same steps and seed is the same run.
 class UiDriver {
 public:
-    enum class Kind { Wait, WaitFor, Drag, Tap, Click, Key, Screenshot, Gems };
+    enum class Kind { Wait, WaitFor, Drag, Tap, Click, Key, KeyDown, KeyUp, Screenshot, Gems };
     struct Step {
         Kind kind = Kind::Wait;
-        int frames = 0;    // wait, drag; waitFor: the most frames it may take; gems: the balance
+        int frames = 0;    // wait, drag, key (held); waitFor: the most frames it may take; gems: the balance
         std::string name;  // waitFor target, click "Popup/button", key, screenshot file
         engine::Vector2 from;
         engine::Vector2 to;  // tap: `from` only
@@ -89,10 +89,12 @@ private:
     struct StateChange {
         int state = 0;
         int level = 0;
+        int score = 0;
         engine::Vector2 launch;
     };
     std::vector<StateChange> m_pendingStates;
     std::string m_shownScene;
+    const engine::ui::Selectable* m_shownFocus = nullptr;
     std::vector<const PopupBase*> m_shownPopups;  // reported open, with their names
     std::vector<std::string> m_shownNames;
     int m_frame = 0;

@@ -29,7 +29,6 @@ using engine::Vector2;
 using engine::Vector3;
 using D = Data::Ingame;
 
-constexpr float kMaxSlope = 15.0f;  // launch: horizontal over vertical, either side
 constexpr float kCountOffset = 0.2f;
 constexpr float kCountSwitchX = 2.0f;  // left of this the count stands to the right of the ball
 constexpr float kArrivePulseScale = 1.5f;
@@ -358,8 +357,12 @@ void GameBallManager::SetNextRound() {
 }
 
 Vector2 GameBallManager::GetDirection(Vector3 target) const {
-    const float dy = std::fabs(target.y - m_startBallPosi.y);
-    const float dxRaw = target.x - m_startBallPosi.x;
+    return DirectionFor(m_startBallPosi, target);
+}
+
+Vector2 GameBallManager::DirectionFor(Vector3 start, Vector3 target) {
+    const float dy = std::fabs(target.y - start.y);
+    const float dxRaw = target.x - start.x;
     float dx = 0.0f;
     if (dy > 1e-6f) {
         dx = std::clamp(dxRaw / dy, -kMaxSlope, kMaxSlope);

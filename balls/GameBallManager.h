@@ -101,12 +101,16 @@ public:
 
     // Launch direction toward a world point: always upward, at least 1 in 15 above the horizontal.
     engine::Vector2 GetDirection(engine::Vector3 target) const;
+    // The launch direction for a release at `target` from `start`, clamped as every shot is.
+    static engine::Vector2 DirectionFor(engine::Vector3 start, engine::Vector3 target);
     // Balls of a turn: 50, plus 50 for the item, 50 for the ad, the field items, the skin and the
     // cleared levels.
     int GetTargetBallCount() const;
 
     // --- State, read by the round and by tests ---------------------------------------------------
     engine::Vector3 m_startBallPosi;
+    // Launch: horizontal over vertical, either side.
+    static constexpr float kMaxSlope = 15.0f;
     engine::Vector3 m_arriveBallPosi;
     bool m_isCollectComplete = true;
 

@@ -164,6 +164,7 @@ bool Ingame::InitData() {
     if (!tableMap) {
         return false;
     }
+    m_eventInitData.Fire();
     D::brickCombo = 0;
     engine::Rng& rng = Hooks().rng ? *Hooks().rng : engine::Rng::Global();
     D::brickType = rng.Range(1, 3);

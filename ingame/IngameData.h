@@ -91,6 +91,8 @@ namespace Controller {
 // further operations from inside an event.
 struct Ingame {
     static inline engine::Event m_eventChangeGameState;
+    // An attempt's data is about to be made (InitData, before its first random draw).
+    static inline engine::Event m_eventInitData;
     static inline engine::Event m_eventChangeScore;
     static inline engine::Event m_eventChangeGemCount;
     static inline engine::Event m_eventChangeFreeItem;

@@ -11,6 +11,7 @@
 #include "engine/core/Rng.h"
 #include "engine/time/Time.h"
 #include "field/GameBrickManager.h"
+#include "round/AttemptRecorder.h"
 #include "round/RoundEffects.h"
 #include "round/RoundHooks.h"
 #include "round/TouchManager.h"
@@ -104,6 +105,11 @@ void GameManager::SetObjectActive(engine::Node* node, bool isActive) const {
 }
 
 void GameManager::OpenPopup(ROUND_POPUP popup, RoundPopupRequest request) {
+    if (popup == ROUND_POPUP::UIPopupResult) {
+        if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
+            recorder->OnEnd();
+        }
+    }
     if (RoundPopups::Open(popup, request)) {
         return;
     }
@@ -487,6 +493,9 @@ void GameManager::OnPointUp(Vector3 posi) {
     if ((D::m_state == GAME_STATE::READY || D::m_state == GAME_STATE::FIRST) && posi.y >= kAimBottomY) {
         SetObjectActive(m_objAimGuide, false);
         m_ballManager->SetDirectLine(posi, false);
+        if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
+            recorder->OnShot(m_ballManager->m_startBallPosi, posi);
+        }
         m_ballManager->ShotBall(posi);
         Ctl::ChangeState(GAME_STATE::SHOT);
     }
@@ -647,6 +656,9 @@ bool GameManager::RetrieveBall() {
     if (D::m_state != GAME_STATE::SHOT) {
         return false;
     }
+    if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
+        recorder->OnRetrieve();
+    }
     m_ballManager->RetrieveBall();
     return true;
 }
@@ -677,6 +689,9 @@ bool GameManager::UseItem(const ItemData& itemData) {
         return false;
     }
     CloseTutorailPopup();
+    if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
+        recorder->OnItem(type);
+    }
     ApplyItem(itemData, isFreeItem);
     if (isFreeItem && Hooks().analyticsUseTutorialItem) {
         Hooks().analyticsUseTutorialItem(D::level, itemData.index);
@@ -738,6 +753,9 @@ bool GameManager::ContinueByGems() {
     if (balance < price) {
         return false;
     }
+    if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
+        recorder->OnContinue("gems", balance);
+    }
     if (Hooks().addGem) {
         Hooks().addGem(-price);
     }
@@ -753,6 +771,9 @@ bool GameManager::ContinueByGems() {
 bool GameManager::ContinueByAds() {
     if (D::m_state != GAME_STATE::DIE || !D::isEnableContinueAds) {
         return false;
+    }
+    if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
+        recorder->OnContinue("ad", -1);
     }
     RoundPopups::Close(ROUND_POPUP::UIPopupContinue);
     StartRoutine(ContinueAfterAds());
@@ -773,6 +794,9 @@ engine::Routine GameManager::ContinueAfterAds() {
 }
 
 void GameManager::DeclineContinue() {
+    if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
+        recorder->OnContinue("decline", -1);
+    }
     RoundPopups::Close(ROUND_POPUP::UIPopupContinue);
     OpenPopup(ROUND_POPUP::UIPopupResult);
     if (Hooks().analyticsLevelFail) {

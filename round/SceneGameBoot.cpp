@@ -63,6 +63,7 @@ std::unique_ptr<engine::PhysicsWorld> SceneGameBoot::AttachPhysics(engine::Scene
 void SceneGameBoot::InitDataFromMap(const TableMap& map) {
     using Ctl = Controller::Ingame;
     using D = Data::Ingame;
+    Ctl::m_eventInitData.Fire();
     D::brickCombo = 0;
     D::brickType = engine::Rng::Global().Range(1, 3);
     D::mapX = map.w;

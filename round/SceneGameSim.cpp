@@ -20,6 +20,7 @@
 #include "progress/ControllerItem.h"
 #include "progress/ControllerUser.h"
 #include "round/GameManager.h"
+#include "round/KeyboardAim.h"
 #include "round/RoundHooks.h"
 #include "round/RoundPopups.h"
 #include "round/SceneGame.h"
@@ -308,9 +309,7 @@ bool Runner::Act() {
                 }
                 break;
             case Kind::ShootAngle: {
-                const engine::Vector3 start = m_parts.ballManager->m_startBallPosi;
-                const float a = action.value * std::numbers::pi_v<float> / 180.0f;
-                if (Shoot({start.x + 5.0f * std::cos(a), start.y + 5.0f * std::sin(a), 0.0f})) {
+                if (Shoot(KeyboardAim::ReleasePoint(m_parts.ballManager->m_startBallPosi, action.value))) {
                     return true;
                 }
                 break;
@@ -491,6 +490,13 @@ std::optional<SimScript> SceneGameSim::Parse(const std::string& text, const std:
             script.seed = value.is_number_unsigned() || value.is_number_integer()
                               ? value.get<std::uint64_t>()
                               : static_cast<std::uint64_t>(value.get<double>());
+        } else if (key == "roundSeed") {
+            if (!IsInteger(value) || value.get<double>() < 0.0) {
+                return fail("\"roundSeed\" takes a whole number, 0 or more");
+            }
+            script.roundSeed = value.is_number_unsigned() || value.is_number_integer()
+                                   ? value.get<std::uint64_t>()
+                                   : static_cast<std::uint64_t>(value.get<double>());
         } else if (key == "fixedDt") {
             if (!IsFiniteNumber(value) || value.get<double>() < 0.001 || value.get<double>() > 0.1) {
                 return fail("\"fixedDt\" takes seconds per frame, 0.001 to 0.1");
@@ -550,6 +556,11 @@ void ReachLevel(int level) {
 }  // namespace
 
 bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& error) {
+    engine::Event::Token seedToken = 0;
+    struct Unsubscribe {
+        engine::Event::Token& token;
+        ~Unsubscribe() { Controller::Ingame::m_eventInitData.Remove(token); }
+    } unsubscribe{seedToken};
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Rng::Global().Seed(script.seed);
@@ -563,6 +574,12 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
     RoundHooks::Set(hooks);
 
     SceneGameBoot::RebuildGameData();
+    if (script.roundSeed) {
+        // Set just before the level's data draws, where a recorded attempt set it.
+        engine::Event::Token token = Controller::Ingame::m_eventInitData.Add(
+            [seed = *script.roundSeed] { engine::Rng::Global().Seed(seed); });
+        seedToken = token;
+    }
     if (!script.map.empty()) {
         auto map = SceneGameBoot::LoadMapFile(script.map, error);
         if (!map) {

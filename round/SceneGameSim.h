@@ -26,6 +26,9 @@ struct SimScript {
     std::optional<int> level;
     std::filesystem::path map;  // empty: the level's own map
     std::uint64_t seed = 0;
+    // Reseeds the random source once the player's data is loaded, just before the level's data is
+    // made: a recorded attempt started from this seed there.
+    std::optional<std::uint64_t> roundSeed;
     float fixedDt = 1.0f / 60.0f;
     int maxTurns = 100;
     std::vector<SimAction> actions;

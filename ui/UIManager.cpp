@@ -4,11 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/PopupBaseAnimation.h"
 #include "ui/UIFadeOutIn.h"
+#include "ui/UIKeyHelp.h"
 #include "ui/UIPopupBack.h"
 #include "ui/UISoundHook.h"
 
@@ -515,6 +518,16 @@ PopupBase* UIManager::GetOpenPopup(const std::type_info& type) const {
         }
     }
     return nullptr;
+}
+
+void UIManager::Update() {
+    using engine::Input;
+    using engine::Key;
+    if (Input::keyDown(Key::F1) || Input::keyDown(Key::Question)) {
+        UIKeyHelp::Toggle(node());
+    }
+    PopupBase* top = GetCurrentOpenPopup();
+    engine::ui::FocusNavigator::Main().Update(tree(), top ? top->node() : nullptr);
 }
 
 PopupBase* UIManager::GetCurrentOpenPopup() const {

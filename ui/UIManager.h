@@ -181,6 +181,8 @@ public:
     UIPopupBack* popupBack() const { return m_popupBack.Get(); }
 
     void Awake() override;
+    // Keyboard and gamepad focus among the top popup's buttons.
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -23,6 +24,117 @@ namespace {
 constexpr float kMaxAspect = 9.0f / 16.0f;
 constexpr float kDefaultRate = 19.5f / 9.0f;
 constexpr int kDefaultOffscreenWidth = 540;
+
+bool MapKey(SDL_Keycode sym, Key& out) {
+    switch (sym) {
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_a:
+            out = Key::A;
+            return true;
+        case SDLK_d:
+            out = Key::D;
+            return true;
+        case SDLK_r:
+            out = Key::R;
+            return true;
+        case SDLK_s:
+            out = Key::S;
+            return true;
+        case SDLK_u:
+            out = Key::U;
+            return true;
+        case SDLK_1:
+        case SDLK_KP_1:
+            out = Key::Num1;
+            return true;
+        case SDLK_2:
+        case SDLK_KP_2:
+            out = Key::Num2;
+            return true;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        case SDLK_TAB:
+            out = Key::Tab;
+            return true;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            out = Key::Shift;
+            return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            out = Key::Escape;
+            return true;
+        case SDLK_F1:
+            out = Key::F1;
+            return true;
+        // '?' is Shift+/ on most layouts; SDL reports the unshifted key.
+        case SDLK_SLASH:
+        case SDLK_QUESTION:
+            out = Key::Question;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool MapButton(Uint8 button, Key& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            out = Key::PadA;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = Key::PadB;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = Key::PadX;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = Key::PadY;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = Key::PadLeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = Key::PadRightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = Key::PadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = Key::PadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = Key::PadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = Key::PadRight;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = Key::PadStart;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = Key::PadBack;
+            return true;
+        default:
+            return false;
+    }
+}
 }  // namespace
 
 struct Platform::Impl {
@@ -32,6 +144,48 @@ struct Platform::Impl {
     Uint32 subsystems = 0;
     bool offscreen = false;
     bool open = false;
+    std::vector<SDL_GameController*> pads;
+
+    void ClosePads() {
+        for (SDL_GameController* pad : pads) {
+            SDL_GameControllerClose(pad);
+        }
+        pads.clear();
+        Input::SetGamepadConnected(false);
+    }
+    void AddPad(int deviceIndex) {
+        SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+        if (!pad) {
+            Log::Warning(std::string("a gamepad could not be opened: ") + SDL_GetError());
+            return;
+        }
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        for (SDL_GameController* p : pads) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id) {
+                SDL_GameControllerClose(pad);  // already open (the added event repeats the initial scan)
+                return;
+            }
+        }
+        pads.push_back(pad);
+        Input::SetGamepadConnected(true);
+        Log::Info(std::string("gamepad connected: ") +
+                  (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+    }
+    void RemovePad(SDL_JoystickID id) {
+        for (auto it = pads.begin(); it != pads.end(); ++it) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
+                SDL_GameControllerClose(*it);
+                pads.erase(it);
+                break;
+            }
+        }
+        Input::SetGamepadConnected(!pads.empty());
+        if (pads.empty()) {
+            // A pad pulled out mid-tilt must not keep aiming.
+            Input::InjectAxis(Axis::LeftX, 0.0f);
+            Input::InjectAxis(Axis::LeftY, 0.0f);
+        }
+    }
 
     // Screen pixels of a window point, after the pillarbox offset.
     Vector2 MapWindowPoint(float x, float y) const {
@@ -163,8 +317,29 @@ bool Platform::Open(const WindowOptions& o) {
     return true;
 }
 
+bool Platform::EnableGamepads() {
+    Impl& m = *m_impl;
+    if (m.subsystems & SDL_INIT_GAMECONTROLLER) {
+        return true;
+    }
+    detail::QuitSdlAtExit();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+        return false;
+    }
+    m.subsystems |= SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+    // Pads present now also arrive as added events on the next pump; opening twice is guarded.
+    for (int k = 0; k < SDL_NumJoysticks(); ++k) {
+        if (SDL_IsGameController(k)) {
+            m.AddPad(k);
+        }
+    }
+    return true;
+}
+
 void Platform::Close() {
     Impl& m = *m_impl;
+    m.ClosePads();
     m.sdl = nullptr;
     m.device.reset();
     if (m.window) {
@@ -286,9 +461,49 @@ void Platform::PumpEvents() {
                         break;
                 }
                 break;
+            case SDL_KEYUP: {
+                Key key;
+                if (MapKey(e.key.keysym.sym, key)) {
+                    Input::InjectKeyUp(key);
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                m.AddPad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                m.RemovePad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                Key key;
+                if (!MapButton(e.cbutton.button, key)) {
+                    break;
+                }
+                if (e.type == SDL_CONTROLLERBUTTONUP) {
+                    Input::InjectKeyUp(key);
+                    break;
+                }
+                Input::InjectKeyDown(key);
+                // B backs out, Start pauses: both are the back key, as Escape is.
+                if (key == Key::PadB || key == Key::PadStart) {
+                    Input::InjectBackKey();
+                }
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    Input::InjectAxis(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? Axis::LeftX : Axis::LeftY,
+                                      static_cast<float>(e.caxis.value) / 32767.0f);
+                }
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) {
                     break;
+                }
+                if (Key key;
+                    MapKey(e.key.keysym.sym, key) && !(key == Key::Enter && (e.key.keysym.mod & KMOD_ALT))) {
+                    Input::InjectKeyDown(key);
                 }
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     Input::InjectBackKey();

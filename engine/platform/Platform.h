@@ -38,6 +38,9 @@ public:
 
     // Reads pending OS events: pointer and keys go to Input, window changes fire the events below.
     void PumpEvents();
+    // Starts the game-controller layer: pads present and plugged in later are opened, their buttons
+    // and left stick reach Input. A window opens it itself; headless runs call it when they want pads.
+    bool EnableGamepads();
     // Adds PumpEvents and Input::BeginFrame as the loop's first input hooks.
     void Attach(FrameLoop& loop);
 

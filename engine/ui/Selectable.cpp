@@ -41,6 +41,13 @@ void Selectable::OnPointerClick(const PointerEventData&) {
     OnClick();
 }
 
+void Selectable::Press() {
+    if (IsInteractable()) {
+        PlaySound(clickSound);
+        OnClick();
+    }
+}
+
 void Selectable::OnDisable() {
     Release();
 }

@@ -28,6 +28,9 @@ public:
     static void SetSoundHook(SoundHook hook);
     static void PlaySound(std::string_view effectName);
 
+    // Presses as a click would (the keyboard focus, tools); ignored when not interactable.
+    void Press();
+
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
     void OnPointerClick(const PointerEventData& data) override;

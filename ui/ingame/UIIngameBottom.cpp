@@ -6,15 +6,18 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/ControllerLevel.h"
 #include "progress/ControllerSetting.h"
 #include "progress/ControllerUser.h"
+#include "round/AttemptRecorder.h"
 #include "round/GameManager.h"
 #include "save/SaveRecords.h"
 #include "services/AdManager.h"
@@ -223,7 +226,40 @@ void UIIngameBottom::ChangeGameState() {
     SetGroup(m_groupShot.Get(), IsShotState());
 }
 
+void UIIngameBottom::PressKeys() {
+    using engine::Input;
+    using engine::Key;
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->GetCurrentOpenPopup()) {
+        return;  // the popup's focus has the keys
+    }
+    auto press = [this](eui::Button* button) {
+        if (eui::FocusNavigator::IsReachable(tree(), button)) {
+            button->Press();
+        }
+    };
+    auto item = [this](std::size_t k) {
+        return k < m_items.size() && m_items[k].Get() ? m_items[k]->m_button.Get() : nullptr;
+    };
+    if (Input::keyDown(Key::R) || Input::keyDown(Key::PadX)) {
+        press(m_btnRetrieve.Get());
+    }
+    if (Input::keyDown(Key::U) || Input::keyDown(Key::PadBack)) {
+        press(m_btnUndo.Get());
+    }
+    if (Input::keyDown(Key::S) || Input::keyDown(Key::PadY)) {
+        press(m_btnSplash.Get());
+    }
+    if (Input::keyDown(Key::Num1) || Input::keyDown(Key::PadLeftShoulder)) {
+        press(item(0));
+    }
+    if (Input::keyDown(Key::Num2) || Input::keyDown(Key::PadRightShoulder)) {
+        press(item(1));
+    }
+}
+
 void UIIngameBottom::Update() {
+    PressKeys();
     // The entrance: each group fades in and rises into place.
     const float dt = engine::Time::deltaTime();
     auto step = [dt](eui::CanvasGroup* group, float& t) {
@@ -290,6 +326,9 @@ void UIIngameBottom::OnClickSplash() {
         AdManager& ads = AdManager::Instance();
         if (ads.GetRewardState() == REWARD_AD_STATE::LOAD_SUCCESS) {
             ads.ShowReward(REWARD_AD_TYPE::NORMAL, {}, {}, [] {
+                if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
+                    recorder->OnSplash();
+                }
                 UISoundHook::PlayEffect("skillBall");
                 Controller::Ingame::SetSplash(true, true);
             });
@@ -303,6 +342,9 @@ void UIIngameBottom::OnClickSplash() {
     }
     if (Data::Ingame::splashEnergyCount > ConstData::splashEnergyMaxCount - 1) {
         UISoundHook::PlayEffect("skillBall");
+        if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
+            recorder->OnSplash();
+        }
         if (m_gameManager) {
             m_gameManager->CloseTutorailPopup();
         }
@@ -321,6 +363,9 @@ void UIIngameBottom::OnClickRestoreStage() {
         return;
     }
     Controller::User::AddGem(-kUndoPrice);
+    if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
+        recorder->OnUndo(kUndoPrice);
+    }
     AnalyticsManager::Instance().UseGem(engine::Format("replay_{0}", Data::Ingame::level));
     m_gameManager->RestoreStage();
 }

@@ -65,6 +65,9 @@ public:
     static bool IsShotState();
 
 private:
+    // R retrieve, U undo, S splash, 1 / 2 the items (and their pad buttons): the HUD button's own
+    // press, so the price, the refusal and the shop are the pointer's.
+    void PressKeys();
     void SetGroup(engine::ui::CanvasGroup* group, bool isActive);
     void BindItems();
 

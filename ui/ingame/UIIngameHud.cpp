@@ -14,9 +14,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "round/GameManager.h"
+#include "round/KeyboardAim.h"
 #include "round/SceneGame.h"
 #include "round/SceneGameHud.h"
 #include "ui/SafeArea.h"
+#include "ui/UIManager.h"
 #include "ui/ingame/FPSDisplay.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/UIChangeBallEffect.h"
@@ -112,6 +114,15 @@ UIIngameHud* UIIngameHud::Attach(engine::SceneTree& tree) {
         aimView->m_ballManager = p.ballManager;
         aimView->m_camera = p.camera;
         Replace(gm.m_objAimGuide, aim);
+
+        auto* keys = gm.node()->AddBehaviour<KeyboardAim>();
+        keys->m_gameManager = &gm;
+        keys->m_ballManager = p.ballManager;
+        keys->m_touchManager = p.touchManager;
+        keys->m_isBlocked = [] {
+            UIManager* ui = UIManager::Instance();
+            return ui && ui->GetCurrentOpenPopup();
+        };
     }
 
     if (p.mapRoot) {
