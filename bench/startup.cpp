@@ -1,7 +1,8 @@
 // Start-up of the game, as a player meets it: the real binary, headless, from exec to the first
-// frame in which the title screen takes input (shown, no fade running), then it quits. The frames
-// of the designed waits (the intro, the fades) run at a fixed 1/60 s and cost only their compute,
-// so the child's CPU time (user + system) is the compute to the first interactive frame.
+// frame in which the game scene takes input (shown, no fade running; the title passes on by
+// itself), then it quits. The frames of the designed waits (the intro, the fades) run at a fixed
+// 1/60 s and cost only their compute, so the child's CPU time (user + system) is the compute to
+// the first interactive frame.
 //   BM_StartWarm  files in the page cache (after one run);
 //   BM_StartCold  the assets and the fonts dropped from the page cache first (posix_fadvise).
 #include <benchmark/benchmark.h>
@@ -79,7 +80,7 @@ void Run(benchmark::State& state, bool cold) {
     const fs::path dir = fs::temp_directory_path() / ("plinkora-bench-start-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path steps = dir / "steps.json";
-    std::ofstream(steps) << R"([{"waitFor": "SceneTitle", "max": 3000}])";
+    std::ofstream(steps) << R"([{"waitFor": "SceneGame", "max": 3000}])";
     const fs::path data = dir / "data";
     RunOnce(data, steps);  // the first run makes the player; the measured ones load it
     double cpu = 0.0;
@@ -95,7 +96,7 @@ void Run(benchmark::State& state, bool cold) {
         }
         const RunResult r = RunOnce(data, steps);
         if (r.status != 0) {
-            state.SkipWithError("the game did not reach the title screen");
+            state.SkipWithError("the game did not reach the game scene");
             break;
         }
         cpu += r.cpuSeconds;
