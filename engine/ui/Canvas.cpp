@@ -57,12 +57,21 @@ void Canvas::Collect(const SceneTree* tree, std::vector<Canvas*>& out) {
             out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) {
             return a->sortingOrder < b->sortingOrder;
         }
         return RootIndex(a->node()) < RootIndex(b->node());
-    });
+    };
+    // A handful of canvases: an insertion sort is stable and, unlike stable_sort, needs no buffer.
+    for (std::size_t k = 1; k < out.size(); ++k) {
+        Canvas* c = out[k];
+        std::size_t j = k;
+        for (; j > 0 && before(c, out[j - 1]); --j) {
+            out[j] = out[j - 1];
+        }
+        out[j] = c;
+    }
 }
 
 void Canvas::Awake() {
