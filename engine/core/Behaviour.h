@@ -103,10 +103,11 @@ struct OverridesStart<T, std::void_t<decltype(&T::Start)>>
 
 template <class T>
 constexpr std::uint8_t PhasesOf() {
-    return static_cast<std::uint8_t>((detail::OverridesStart<T>::value ? Behaviour::kStart : 0) |
-                                     (detail::OverridesFixedUpdate<T>::value ? Behaviour::kFixedUpdate : 0) |
-                                     (detail::OverridesUpdate<T>::value ? Behaviour::kUpdate : 0) |
-                                     (detail::OverridesLateUpdate<T>::value ? Behaviour::kLateUpdate : 0));
+    return static_cast<std::uint8_t>(
+        (detail::OverridesStart<T>::value ? unsigned{Behaviour::kStart} : 0u) |
+        (detail::OverridesFixedUpdate<T>::value ? unsigned{Behaviour::kFixedUpdate} : 0u) |
+        (detail::OverridesUpdate<T>::value ? unsigned{Behaviour::kUpdate} : 0u) |
+        (detail::OverridesLateUpdate<T>::value ? unsigned{Behaviour::kLateUpdate} : 0u));
 }
 
 template <class T, class... Args>

@@ -236,7 +236,8 @@ void SceneTree::Refresh(Behaviour* b) {
     const bool live = b->m_registered && !b->m_destroying && b->isActiveAndEnabled();
     std::uint8_t want = 0;
     if (live) {
-        want = b->m_started ? static_cast<std::uint8_t>(b->m_phases & ~Behaviour::kStart) : Behaviour::kStart;
+        want = b->m_started ? static_cast<std::uint8_t>(b->m_phases & ~Behaviour::kStart)
+                            : static_cast<std::uint8_t>(Behaviour::kStart);
     }
     const std::uint8_t change = want ^ b->m_listed;
     if (change == 0) {
