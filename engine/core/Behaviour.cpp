@@ -5,13 +5,18 @@
 
 namespace engine {
 
-SceneTree* Behaviour::tree() const { return m_node ? m_node->tree() : nullptr; }
+SceneTree* Behaviour::tree() const {
+    return m_node ? m_node->tree() : nullptr;
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (m_enabled == enabled) {
         return;
     }
     m_enabled = enabled;
+    if (m_node) {
+        m_node->tree()->Refresh(this);
+    }
     if (!m_node || !m_node->activeInHierarchy() || !m_awoken) {
         return;
     }
@@ -23,8 +28,6 @@ void Behaviour::SetEnabled(bool enabled) {
         OnDisable();
     }
 }
-
-bool Behaviour::isActiveAndEnabled() const { return m_enabled && m_node && m_node->activeInHierarchy(); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     // Like the engines it imitates: a routine cannot start on an inactive node.

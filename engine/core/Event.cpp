@@ -54,7 +54,8 @@ void Event::Clear() {
 }
 
 int Event::Count() const {
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.removed; }));
+    return static_cast<int>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 }  // namespace engine

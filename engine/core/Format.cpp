@@ -44,7 +44,8 @@ std::string FormatOne(const FormatArg& arg, std::string_view pattern) {
     }
     char buf[64];
     switch (arg.kind) {
-        case FormatArg::Kind::Text: return arg.s;
+        case FormatArg::Kind::Text:
+            return arg.s;
         case FormatArg::Kind::Int:
             if (kind == 'D' && precision > 0) {
                 std::snprintf(buf, sizeof buf, "%0*lld", precision + (arg.i < 0 ? 1 : 0),
@@ -52,7 +53,8 @@ std::string FormatOne(const FormatArg& arg, std::string_view pattern) {
                 return buf;
             }
             if (kind == 'F' || kind == 'N') {
-                std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 2 : precision, static_cast<double>(arg.i));
+                std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 2 : precision,
+                              static_cast<double>(arg.i));
                 return kind == 'N' ? GroupThousands(buf) : std::string(buf);
             }
             std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(arg.i));

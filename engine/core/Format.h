@@ -19,8 +19,8 @@ struct FormatArg {
     FormatArg(const std::string& v) : kind(Kind::Text), s(v) {}
     FormatArg(const char* v) : kind(Kind::Text), s(v ? v : "") {}
     template <class T>
-        requires(std::is_integral_v<T> || std::is_enum_v<T>)
-    FormatArg(T v) : kind(Kind::Int), i(static_cast<std::int64_t>(v)) {}
+    requires(std::is_integral_v<T> || std::is_enum_v<T>) FormatArg(T v)
+        : kind(Kind::Int), i(static_cast<std::int64_t>(v)) {}
     FormatArg(float v) : kind(Kind::Float), f(v) {}
     FormatArg(double v) : kind(Kind::Float), f(v) {}
 };

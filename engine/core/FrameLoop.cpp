@@ -1,9 +1,9 @@
 #include "engine/core/FrameLoop.h"
 
-#include <algorithm>
-
 #include "engine/core/SceneTree.h"
 #include "engine/time/Time.h"
+
+#include <algorithm>
 
 namespace engine {
 

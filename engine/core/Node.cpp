@@ -1,10 +1,10 @@
 #include "engine/core/Node.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneTree.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -32,6 +32,9 @@ void Node::UpdateActiveInHierarchy() {
         return;
     }
     m_activeInHierarchy = now;
+    for (auto& b : m_behaviours) {
+        m_tree->Refresh(b.get());
+    }
     // Index walks: a callback may add behaviours or children while we go.
     for (std::size_t k = 0; k < m_behaviours.size(); ++k) {
         Behaviour* b = m_behaviours[k].get();
@@ -60,11 +63,13 @@ void Node::UpdateActiveInHierarchy() {
     }
 }
 
-void Node::Attach(std::unique_ptr<Behaviour> b) {
+void Node::Attach(std::unique_ptr<Behaviour> b, std::uint8_t phases) {
     Behaviour* raw = b.get();
     raw->m_node = this;
+    raw->m_phases = phases;
     m_behaviours.push_back(std::move(b));
     m_tree->Register(raw);
+    m_tree->Refresh(raw);
     if (m_activeInHierarchy) {
         raw->m_awoken = true;
         raw->Awake();
@@ -169,7 +174,9 @@ Node* Node::Find(std::string_view path) const {
     return const_cast<Node*>(n);
 }
 
-Node* Node::CreateChild(std::string name) { return m_tree->CreateNode(std::move(name), this); }
+Node* Node::CreateChild(std::string name) {
+    return m_tree->CreateNode(std::move(name), this);
+}
 
 Affine Node::LocalToWorld() const {
     Affine m = LocalMatrix();
@@ -179,7 +186,9 @@ Affine Node::LocalToWorld() const {
     return m;
 }
 
-Vector3 Node::position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
+Vector3 Node::position() const {
+    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+}
 
 void Node::SetPosition(Vector3 world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
@@ -201,12 +210,15 @@ Vector3 Node::lossyScale() const {
     return s;
 }
 
-void Node::Destroy() { m_tree->Destroy(this); }
+void Node::Destroy() {
+    m_tree->Destroy(this);
+}
 
 void Node::MarkDestroying() {
     m_destroying = true;
     for (auto& b : m_behaviours) {
         b->m_destroying = true;
+        m_tree->Refresh(b.get());
     }
     for (auto& c : m_children) {
         c->MarkDestroying();

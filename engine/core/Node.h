@@ -1,15 +1,16 @@
 #pragma once
 
+#include "engine/core/Affine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "engine/core/Affine.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -76,14 +77,9 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocal().Apply(world); }
 
     // Behaviours. A behaviour added to an active node is awoken (and enabled) at once.
+    // (Defined in Behaviour.h, which every caller includes to name T.)
     template <class T, class... Args>
-    T* AddBehaviour(Args&&... args) {
-        static_assert(std::is_base_of_v<Behaviour, T>);
-        auto b = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = b.get();
-        Attach(std::move(b));
-        return raw;
-    }
+    T* AddBehaviour(Args&&... args);
     template <class T>
     T* GetBehaviour() const {
         for (auto& b : m_behaviours) {
@@ -141,7 +137,7 @@ private:
     friend class Behaviour;
     Node(SceneTree* tree, std::string name);
 
-    void Attach(std::unique_ptr<Behaviour> b);
+    void Attach(std::unique_ptr<Behaviour> b, std::uint8_t phases);
     void UpdateActiveInHierarchy();
     void MarkDestroying();
 

@@ -8,7 +8,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void Rng::Seed(std::uint64_t seed) {
@@ -40,7 +42,8 @@ int Rng::Range(int minInclusive, int maxInclusive) {
     if (maxInclusive <= minInclusive) {
         return minInclusive;
     }
-    std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxInclusive) - minInclusive) + 1;
+    std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxInclusive) - minInclusive) + 1;
     // Lemire's multiply-shift with rejection: unbiased.
     std::uint64_t m = static_cast<std::uint64_t>(NextU32()) * span;
     std::uint32_t low = static_cast<std::uint32_t>(m);
@@ -54,9 +57,13 @@ int Rng::Range(int minInclusive, int maxInclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(m >> 32));
 }
 
-float Rng::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f); }
+float Rng::Value() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);
+}
 
-float Rng::Range(float min, float max) { return min + (max - min) * Value(); }
+float Rng::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Rng& Rng::Global() {
     static Rng rng(1);

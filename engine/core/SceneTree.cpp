@@ -1,9 +1,9 @@
 #include "engine/core/SceneTree.h"
 
-#include <algorithm>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -33,12 +33,18 @@ void RunTeardownCallbacks(Node& node, RoutineScheduler& routines) {
 }
 }  // namespace
 
-void Registry::RegisterScene(std::string name, SceneFactory factory) { Scenes()[std::move(name)] = std::move(factory); }
-bool Registry::HasScene(std::string_view name) { return Scenes().find(name) != Scenes().end(); }
+void Registry::RegisterScene(std::string name, SceneFactory factory) {
+    Scenes()[std::move(name)] = std::move(factory);
+}
+bool Registry::HasScene(std::string_view name) {
+    return Scenes().find(name) != Scenes().end();
+}
 void Registry::RegisterTemplate(std::string name, TemplateFactory factory) {
     Templates()[std::move(name)] = std::move(factory);
 }
-bool Registry::HasTemplate(std::string_view name) { return Templates().find(name) != Templates().end(); }
+bool Registry::HasTemplate(std::string_view name) {
+    return Templates().find(name) != Templates().end();
+}
 const SceneFactory* Registry::FindScene(std::string_view name) {
     auto it = Scenes().find(name);
     return it == Scenes().end() ? nullptr : &it->second;
@@ -48,7 +54,9 @@ const TemplateFactory* Registry::FindTemplate(std::string_view name) {
     return it == Templates().end() ? nullptr : &it->second;
 }
 
-SceneTree::SceneTree() : m_previous(g_current) { g_current = this; }
+SceneTree::SceneTree() : m_previous(g_current) {
+    g_current = this;
+}
 
 SceneTree::~SceneTree() {
     // Callbacks for everything first, while every node still exists; then free it all.
@@ -71,7 +79,9 @@ SceneTree::~SceneTree() {
     }
 }
 
-SceneTree* SceneTree::Current() { return g_current; }
+SceneTree* SceneTree::Current() {
+    return g_current;
+}
 
 Node* SceneTree::CreateNode(std::string name, Node* parent) {
     std::unique_ptr<Node> node(new Node(this, std::move(name)));
@@ -159,63 +169,119 @@ void SceneTree::Destroy(Behaviour* behaviour) {
         return;
     }
     behaviour->m_destroying = true;
+    Refresh(behaviour);
     m_routines.StopOwnedBy(behaviour);
     m_pendingBehaviours.emplace_back(behaviour);
 }
 
+void SceneTree::PhaseList::Insert(Behaviour* b) {
+    auto it = std::lower_bound(items.begin(), items.end(), b->m_seq,
+                               [](const Behaviour* x, std::uint64_t seq) { return x->m_seq < seq; });
+    items.insert(it, b);
+    ++version;
+}
+
+void SceneTree::PhaseList::Remove(Behaviour* b) {
+    auto it = std::lower_bound(items.begin(), items.end(), b->m_seq,
+                               [](const Behaviour* x, std::uint64_t seq) { return x->m_seq < seq; });
+    if (it != items.end() && *it == b) {
+        items.erase(it);
+        ++version;
+    }
+}
+
+// Visits the list in registration order as it stands at each step: a behaviour that joins behind
+// the one just called is visited, one that leaves is not, one registered during the walk is not.
+template <class Fn>
+void SceneTree::Walk(PhaseList& list, Fn&& call) {
+    const std::uint64_t limit = m_nextSeq;
+    std::size_t k = 0;
+    while (k < list.items.size()) {
+        Behaviour* b = list.items[k];
+        const std::uint64_t seq = b->m_seq;
+        if (seq >= limit) {
+            break;
+        }
+        const std::uint32_t version = list.version;
+        call(b);
+        if (list.version == version) {
+            ++k;
+        } else {
+            k = static_cast<std::size_t>(
+                std::upper_bound(list.items.begin(), list.items.end(), seq,
+                                 [](std::uint64_t s, const Behaviour* x) { return s < x->m_seq; }) -
+                list.items.begin());
+        }
+    }
+}
+
 void SceneTree::Register(Behaviour* b) {
     b->m_slot = m_behaviours.size();
+    b->m_seq = m_nextSeq++;
+    b->m_registered = true;
     m_behaviours.push_back(b);
 }
 
 void SceneTree::Unregister(Behaviour* b) {
     m_routines.StopOwnedBy(b);
+    b->m_registered = false;
+    Refresh(b);
     if (b->m_slot < m_behaviours.size() && m_behaviours[b->m_slot] == b) {
         m_behaviours[b->m_slot] = nullptr;
         m_hasHoles = true;
     }
 }
 
-void SceneTree::FixedUpdate() {
-    std::size_t count = m_behaviours.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        Behaviour* b = m_behaviours[k];
-        if (b && b->m_started && !b->m_destroying && b->isActiveAndEnabled()) {
-            b->FixedUpdate();
+void SceneTree::Refresh(Behaviour* b) {
+    const bool live = b->m_registered && !b->m_destroying && b->isActiveAndEnabled();
+    std::uint8_t want = 0;
+    if (live) {
+        want = b->m_started ? static_cast<std::uint8_t>(b->m_phases & ~Behaviour::kStart)
+                            : static_cast<std::uint8_t>(Behaviour::kStart);
+    }
+    const std::uint8_t change = want ^ b->m_listed;
+    if (change == 0) {
+        return;
+    }
+    const std::pair<std::uint8_t, PhaseList*> lists[] = {{Behaviour::kStart, &m_startList},
+                                                         {Behaviour::kFixedUpdate, &m_fixedList},
+                                                         {Behaviour::kUpdate, &m_updateList},
+                                                         {Behaviour::kLateUpdate, &m_lateList}};
+    for (const auto& [bit, list] : lists) {
+        if (change & bit) {
+            if (want & bit) {
+                list->Insert(b);
+            } else {
+                list->Remove(b);
+            }
         }
     }
+    b->m_listed = want;
 }
 
-void SceneTree::FixedRoutines() { m_routines.RunFixedPass(); }
+void SceneTree::FixedUpdate() {
+    Walk(m_fixedList, [](Behaviour* b) { b->FixedUpdate(); });
+}
+
+void SceneTree::FixedRoutines() {
+    m_routines.RunFixedPass();
+}
 
 void SceneTree::Update() {
     m_routines.BeginUpdatePhase();
-    std::size_t count = m_behaviours.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        Behaviour* b = m_behaviours[k];
-        if (b && !b->m_started && !b->m_destroying && b->isActiveAndEnabled()) {
-            b->m_started = true;
+    Walk(m_startList, [this](Behaviour* b) {
+        b->m_started = true;
+        Refresh(b);
+        if (b->m_phases & Behaviour::kStart) {
             b->Start();
         }
-    }
-    count = m_behaviours.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        Behaviour* b = m_behaviours[k];
-        if (b && b->m_started && !b->m_destroying && b->isActiveAndEnabled()) {
-            b->Update();
-        }
-    }
+    });
+    Walk(m_updateList, [](Behaviour* b) { b->Update(); });
     m_routines.RunUpdatePass();
 }
 
 void SceneTree::LateUpdate() {
-    std::size_t count = m_behaviours.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        Behaviour* b = m_behaviours[k];
-        if (b && b->m_started && !b->m_destroying && b->isActiveAndEnabled()) {
-            b->LateUpdate();
-        }
-    }
+    Walk(m_lateList, [](Behaviour* b) { b->LateUpdate(); });
 }
 
 void SceneTree::FlushDestroyed() {

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "engine/core/Node.h"
+#include "engine/time/Routine.h"
+
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Node.h"
-#include "engine/time/Routine.h"
 
 namespace engine {
 
@@ -66,9 +67,9 @@ public:
     // Frame phases, called by the frame loop in this order.
     void FixedUpdate();    // behaviours' FixedUpdate (before the physics step)
     void FixedRoutines();  // routines waiting for the step (after its contacts were delivered)
-    void Update();       // Start where due, Update, then the frame and time routines
+    void Update();         // Start where due, Update, then the frame and time routines
     void LateUpdate();
-    void EndFrame();     // removals, then a requested scene load
+    void EndFrame();  // removals, then a requested scene load
 
     // Every live behaviour, in the order they were added (for physics and rendering walks).
     template <class Fn>
@@ -84,14 +85,33 @@ private:
     friend class Node;
     friend class Behaviour;
 
+    // Behaviours taking part in one phase, in registration order; insertions and removals during a
+    // walk bump `version`, so the walk finds its place again by sequence number.
+    struct PhaseList {
+        std::vector<Behaviour*> items;
+        std::uint32_t version = 0;
+        void Insert(Behaviour* b);
+        void Remove(Behaviour* b);
+    };
+    template <class Fn>
+    void Walk(PhaseList& list, Fn&& call);
+
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
+    // Puts `b` in exactly the phase lists its state asks for; called whenever its enabled,
+    // active-in-hierarchy, started or destroying state changes.
+    void Refresh(Behaviour* b);
     void DestroyNow(Node* node);
     void FlushDestroyed();
     void ApplySceneLoad();
 
     std::vector<std::unique_ptr<Node>> m_roots;
     std::vector<Behaviour*> m_behaviours;
+    PhaseList m_startList;  // active, enabled and not yet started
+    PhaseList m_fixedList;
+    PhaseList m_updateList;
+    PhaseList m_lateList;
+    std::uint64_t m_nextSeq = 1;
     std::vector<Ref<Node>> m_pendingNodes;
     std::vector<Ref<Behaviour>> m_pendingBehaviours;
     RoutineScheduler m_routines;

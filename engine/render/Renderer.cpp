@@ -94,14 +94,18 @@ void Renderer::DrawWorld(SceneTree& tree) {
                     }
                 }
             }
-            m_items.push_back({r, r->node()->position().z, clip});
+            m_items.push_back({r, r->node()->position().z, clip, static_cast<int>(m_items.size())});
         }
     }
-    std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
+    // Tree order breaks ties, so a plain sort gives the stable order without stable_sort's buffer.
+    std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
         if (a.renderer->sortingOrder != b.renderer->sortingOrder) {
             return a.renderer->sortingOrder < b.renderer->sortingOrder;
         }
-        return a.z > b.z;
+        if (a.z != b.z) {
+            return a.z > b.z;
+        }
+        return a.order < b.order;
     });
     const Vector2 size = m_device.ScreenSize();
     const Vector3 c = camera->node()->position();

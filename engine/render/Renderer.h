@@ -44,6 +44,7 @@ private:
         WorldRenderer* renderer;
         float z;
         const WorldClip* clip;
+        int order;  // tree order
     };
     void SyncScreen();
 

@@ -14,6 +14,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -139,6 +140,7 @@ struct TextCache::Impl {
         bool rendered = false;
     };
     std::unordered_map<std::string, Entry> entries;
+    std::string keyBuffer;
     std::uint64_t frame = 0;
     std::uint64_t generation = 1;
     int renderedCount = 0;
@@ -699,15 +701,25 @@ struct TextCache::Impl {
         return s.richText && text.find("<color") != std::string_view::npos;
     }
 
-    static std::string Key(std::string_view text, const TextStyle& s) {
-        std::string key;
-        key.reserve(text.size() + s.family.size() + 32);
+    static void AppendNumber(std::string& key, long value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        key.append(digits, end);
+    }
+
+    // Written into one kept buffer: a lookup of a label already cached takes nothing from the heap.
+    static void Key(std::string& key, std::string_view text, const TextStyle& s) {
+        key.clear();
         key.append(s.family).push_back('\x1f');
-        key.append(std::to_string(s.pixelSize)).push_back(s.bold ? 'b' : 'r');
+        AppendNumber(key, s.pixelSize);
+        key.push_back(s.bold ? 'b' : 'r');
         key.push_back(static_cast<char>('0' + static_cast<int>(s.align)));
-        key.append(std::to_string(s.maxWidth)).push_back('/');
-        key.append(std::to_string(static_cast<int>(std::lround(s.lineSpacing * 1000)))).push_back('/');
-        key.append(std::to_string(s.maxLines)).push_back(s.richText ? 't' : 'p');
+        AppendNumber(key, s.maxWidth);
+        key.push_back('/');
+        AppendNumber(key, std::lround(s.lineSpacing * 1000));
+        key.push_back('/');
+        AppendNumber(key, s.maxLines);
+        key.push_back(s.richText ? 't' : 'p');
         if (MayBeColoured(text, s)) {
             // Untagged text of a coloured block is baked in the style's colour.
             for (float c : {s.color.r, s.color.g, s.color.b}) {
@@ -716,7 +728,6 @@ struct TextCache::Impl {
         }
         key.push_back('\x1f');
         key.append(text);
-        return key;
     }
 
     static void Describe(Entry& entry, const Layout& layout) {
@@ -730,7 +741,12 @@ struct TextCache::Impl {
     }
 
     Entry& Find(std::string_view text, const TextStyle& style) {
-        Entry& entry = entries[Key(text, style)];
+        Key(keyBuffer, text, style);
+        auto it = entries.find(keyBuffer);
+        if (it == entries.end()) {
+            it = entries.try_emplace(keyBuffer).first;
+        }
+        Entry& entry = it->second;
         entry.lastUsed = frame;
         if (!entry.laidOut) {
             entry.laidOut = true;

@@ -149,3 +149,49 @@ TEST(SceneTreeScenes, LoadKeepsOnlySurvivingNodesAndInstantiatesTemplates) {
     EXPECT_EQ(w.tree.activeScene(), "TestSceneB");
     EXPECT_FALSE(w.tree.LoadScene("NoSuchScene"));
 }
+
+namespace {
+// Update toggles other behaviours while the tree walks its Update list.
+struct Toggler : Behaviour {
+    std::string name;
+    std::vector<Behaviour*> enable, disable;
+    explicit Toggler(std::string n) : name(std::move(n)) {}
+    void Update() override {
+        g_log.push_back(name);
+        for (Behaviour* b : enable) {
+            b->SetEnabled(true);
+        }
+        for (Behaviour* b : disable) {
+            b->SetEnabled(false);
+        }
+    }
+};
+// Overrides Update only through its base, and LateUpdate itself.
+struct LateToggler : Toggler {
+    using Toggler::Toggler;
+    void LateUpdate() override { g_log.push_back(name + ".Late"); }
+};
+}  // namespace
+
+TEST(NodeLifecycle, ChangesDuringAnUpdateWalkFollowRegistrationOrder) {
+    TestWorld w;
+    Node* n = w.Make("n");
+    auto* early = n->AddBehaviour<Toggler>("early");
+    auto* a = n->AddBehaviour<Toggler>("a");
+    auto* later = n->AddBehaviour<LateToggler>("later");
+    auto* gone = n->AddBehaviour<Toggler>("gone");
+    w.Step();  // every one started
+    early->SetEnabled(false);
+    later->SetEnabled(false);
+    a->enable = {early, later};  // one behind the walk, one ahead of it
+    a->disable = {gone};
+    g_log.clear();
+    w.Step();
+    // `early` joins behind the walk: next frame; `later` ahead of it: this frame; `gone` leaves.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a", "later", "later.Late"}));
+    a->enable.clear();
+    a->disable.clear();
+    g_log.clear();
+    w.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"early", "a", "later", "later.Late"}));
+}
