@@ -74,13 +74,11 @@ void UIPopupNotice::AddButtonEvent() {
     RemoveButtonEvent();
     engine::Ref<UIPopupNotice> self(this);
     auto wire = [&](const engine::Ref<eui::Button>& ref, SELECT_TYPE type) {
-        if (eui::Button* b = ref.Get()) {
-            m_wires.push_back({ref, b->onClick.Add([self, type] {
-                                   if (UIPopupNotice* p = self.Get()) {
-                                       p->Choose(type);
-                                   }
-                               })});
-        }
+        m_wires.Add(ref, [self, type] {
+            if (UIPopupNotice* p = self.Get()) {
+                p->Choose(type);
+            }
+        });
     };
     wire(m_btnYes, SELECT_TYPE::YES);
     wire(m_btnNo, SELECT_TYPE::NO);
@@ -88,12 +86,7 @@ void UIPopupNotice::AddButtonEvent() {
 }
 
 void UIPopupNotice::RemoveButtonEvent() {
-    for (Wire& w : m_wires) {
-        if (eui::Button* b = w.button.Get()) {
-            b->onClick.Remove(w.token);
-        }
-    }
-    m_wires.clear();
+    m_wires.Clear();
 }
 
 void UIPopupNotice::Choose(SELECT_TYPE type) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "ui/ButtonWires.h"
 #include "ui/PopupBaseAnimation.h"
 
 #include <functional>
@@ -68,9 +69,5 @@ public:
 private:
     void Choose(SELECT_TYPE type);
 
-    struct Wire {
-        engine::Ref<engine::ui::Button> button;
-        engine::Event::Token token;
-    };
-    std::vector<Wire> m_wires;
+    ButtonWires m_wires;
 };

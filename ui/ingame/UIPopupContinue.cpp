@@ -284,32 +284,14 @@ void UIPopupContinue::OnCompleteCloseAniamtion() {
 
 void UIPopupContinue::AddButtonEvent() {
     RemoveButtonEvent();
-    engine::Ref<UIPopupContinue> self(this);
-    auto wire = [&](const engine::Ref<eui::Button>& ref, void (UIPopupContinue::*action)()) {
-        if (eui::Button* b = ref.Get()) {
-            m_wires.push_back({ref, b->onClick.Add([self, action] {
-                                   if (UIPopupContinue* p = self.Get()) {
-                                       (p->*action)();
-                                   }
-                               })});
-        }
-    };
-    wire(m_btnGem, &UIPopupContinue::OnClickGem);
-    wire(m_btnAds, &UIPopupContinue::OnClickAds);
-    wire(m_btnClose, &UIPopupContinue::OnClickClose);
-    if (eui::Button* b = m_btnBalanceShop.Get()) {
-        m_wires.push_back(
-            {m_btnBalanceShop, b->onClick.Add([] { IngameLayout::OpenOrNotice("UIPopupShop", K::kShop); })});
-    }
+    m_wires.Add(this, m_btnGem, &UIPopupContinue::OnClickGem);
+    m_wires.Add(this, m_btnAds, &UIPopupContinue::OnClickAds);
+    m_wires.Add(this, m_btnClose, &UIPopupContinue::OnClickClose);
+    m_wires.Add(m_btnBalanceShop, [] { IngameLayout::OpenOrNotice("UIPopupShop", K::kShop); });
 }
 
 void UIPopupContinue::RemoveButtonEvent() {
-    for (Wire& w : m_wires) {
-        if (eui::Button* b = w.button.Get()) {
-            b->onClick.Remove(w.token);
-        }
-    }
-    m_wires.clear();
+    m_wires.Clear();
 }
 
 void UIPopupContinue::RegisterTemplate() {

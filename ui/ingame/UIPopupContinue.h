@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "services/IAdsManager.h"
+#include "ui/ButtonWires.h"
 #include "ui/PopupBaseAnimation.h"
 
 #include <string>
@@ -75,11 +76,7 @@ private:
     void CentreIconAndText(engine::ui::Image* icon, engine::ui::Text* text, float gap);
     void Decline();
 
-    struct Wire {
-        engine::Ref<engine::ui::Button> button;
-        engine::Event::Token token;
-    };
-    std::vector<Wire> m_wires;
+    ButtonWires m_wires;
     float m_timer = 0.0f;
     int m_shownSeconds = -1;
     bool m_isCounting = false;

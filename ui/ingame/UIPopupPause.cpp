@@ -42,14 +42,14 @@ constexpr float kTileGap = 14.0f;
 constexpr float kFirstTileY = 432.0f;
 
 // Tiles, two a row, in reading order; their label and the line under it.
-struct TileSpec {
+struct TileDef {
     C control;
     const char* icon;
     std::string_view label;
     std::string_view explain;
 };
-const std::array<TileSpec, 10>& Tiles() {
-    static const std::array<TileSpec, 10> tiles = {{
+const std::array<TileDef, 10>& Tiles() {
+    static const std::array<TileDef, 10> tiles = {{
         {C::Sound, ArtPaths::UI::kIconSoundOn, K::kSound, K::kSoundExplain},
         {C::Vibration, ArtPaths::UI::kIconVibrationOn, K::kVibration, K::kVibrationExplain},
         {C::Level, ArtPaths::UI::kIconLevels, K::kLevel, K::kLevelExplain},
@@ -123,7 +123,7 @@ void UIPopupPause::SetTranslate() {
     if (eui::Text* t = m_textTitle.Get()) {
         TextFit::Fit(*t, 44.0f, 28.0f);
     }
-    for (const TileSpec& tile : Tiles()) {
+    for (const TileDef& tile : Tiles()) {
         const TileTexts& texts = m_tileTexts[Index(tile.control)];
         if (eui::Text* t = texts.label.Get()) {
             IngameText::Set(t, tile.label);
@@ -164,26 +164,17 @@ void UIPopupPause::AddButtonEvent() {
     RemoveButtonEvent();
     engine::Ref<UIPopupPause> self(this);
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-        eui::Button* b = m_buttons[i].Get();
-        if (!b) {
-            continue;
-        }
         const C control = static_cast<C>(i);
-        m_wires.push_back({m_buttons[i], b->onClick.Add([self, control] {
-                               if (UIPopupPause* p = self.Get()) {
-                                   p->OnClick(control);
-                               }
-                           })});
+        m_wires.Add(m_buttons[i], [self, control] {
+            if (UIPopupPause* p = self.Get()) {
+                p->OnClick(control);
+            }
+        });
     }
 }
 
 void UIPopupPause::RemoveButtonEvent() {
-    for (Wire& w : m_wires) {
-        if (eui::Button* b = w.button.Get()) {
-            b->onClick.Remove(w.token);
-        }
-    }
-    m_wires.clear();
+    m_wires.Clear();
 }
 
 void UIPopupPause::OnClick(C control) {
@@ -250,33 +241,33 @@ Node* UIPopupPause::Build(engine::SceneTree& tree, Node* parent) {
 
     const Color dim = Color::FromHex(0xA9B0E0);
     for (std::size_t i = 0; i < Tiles().size(); ++i) {
-        const TileSpec& spec = Tiles()[i];
+        const TileDef& def = Tiles()[i];
         const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (kTileSize.x + kTileGap) * 0.5f;
         const float y = kFirstTileY - static_cast<float>(i / 2) * (kTileSize.y + kTileGap);
-        eui::Image* tile = SceneLayout::Panel(p, std::string(ControlName(spec.control)), {x, y}, kTileSize,
+        eui::Image* tile = SceneLayout::Panel(p, std::string(ControlName(def.control)), {x, y}, kTileSize,
                                               ArtPaths::Popup::kTile);
         tile->SetSliced({36.0f, 36.0f, 36.0f, 36.0f});
         Node* t = tile->node();
         auto* button = t->AddBehaviour<eui::Button>();
-        view->m_buttons[Index(spec.control)] = button;
-        const bool hasExplain = !spec.explain.empty();
+        view->m_buttons[Index(def.control)] = button;
+        const bool hasExplain = !def.explain.empty();
         eui::Image* icon =
-            SceneLayout::Panel(t, "Icon", {0.0f, hasExplain ? 38.0f : 22.0f}, {68.0f, 68.0f}, spec.icon);
+            SceneLayout::Panel(t, "Icon", {0.0f, hasExplain ? 38.0f : 22.0f}, {68.0f, 68.0f}, def.icon);
         icon->raycastTarget = false;
         eui::Text* label = SceneLayout::Label(t, "Label", {0.0f, hasExplain ? -14.0f : -40.0f},
                                               {286.0f, 40.0f}, "", 32.0f, Color::White(), true);
         label->wrap = false;
-        TileTexts& texts = view->m_tileTexts[Index(spec.control)];
+        TileTexts& texts = view->m_tileTexts[Index(def.control)];
         texts.label = label;
         if (hasExplain) {
             eui::Text* explain =
                 SceneLayout::Label(t, "Explain", {0.0f, -56.0f}, {286.0f, 46.0f}, "", 22.0f, dim);
             texts.explain = explain;
         }
-        if (spec.control == C::Sound) {
+        if (def.control == C::Sound) {
             view->m_imgSound = icon;
             button->clickSound.clear();  // played after the change
-        } else if (spec.control == C::Vibration) {
+        } else if (def.control == C::Vibration) {
             view->m_imgVibration = icon;
         }
     }

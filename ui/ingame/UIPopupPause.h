@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "ui/ButtonWires.h"
 #include "ui/PopupBaseAnimation.h"
 
 #include <array>
@@ -86,11 +87,7 @@ private:
     void SetTranslate();
     void RefreshSettingIcons();
 
-    struct Wire {
-        engine::Ref<engine::ui::Button> button;
-        engine::Event::Token token;
-    };
-    std::vector<Wire> m_wires;
+    ButtonWires m_wires;
     engine::Event::Token m_languageToken = 0;
     engine::Event::Token m_soundToken = 0;
     engine::Event::Token m_vibrationToken = 0;

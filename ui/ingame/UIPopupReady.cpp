@@ -259,28 +259,13 @@ void UIPopupReady::OnCompleteCloseAniamtion() {
 
 void UIPopupReady::AddButtonEvent() {
     RemoveButtonEvent();
-    engine::Ref<UIPopupReady> self(this);
-    auto wire = [&](const engine::Ref<eui::Button>& ref, void (UIPopupReady::*action)()) {
-        if (eui::Button* b = ref.Get()) {
-            m_wires.push_back({ref, b->onClick.Add([self, action] {
-                                   if (UIPopupReady* p = self.Get()) {
-                                       (p->*action)();
-                                   }
-                               })});
-        }
-    };
-    wire(m_btnPlay, &UIPopupReady::OnClickPlay);
-    wire(m_btnAds, &UIPopupReady::OnClickAds);
-    wire(m_btnClose, &UIPopupReady::OnClickClose);
+    m_wires.Add(this, m_btnPlay, &UIPopupReady::OnClickPlay);
+    m_wires.Add(this, m_btnAds, &UIPopupReady::OnClickAds);
+    m_wires.Add(this, m_btnClose, &UIPopupReady::OnClickClose);
 }
 
 void UIPopupReady::RemoveButtonEvent() {
-    for (Wire& w : m_wires) {
-        if (eui::Button* b = w.button.Get()) {
-            b->onClick.Remove(w.token);
-        }
-    }
-    m_wires.clear();
+    m_wires.Clear();
 }
 
 void UIPopupReady::RegisterTemplate() {

@@ -6,6 +6,7 @@
 #include "engine/ui/ScrollList.h"
 #include "services/IAdsManager.h"
 #include "tables/TableEnums.h"
+#include "ui/ButtonWires.h"
 #include "ui/PopupBaseAnimation.h"
 
 #include <array>
@@ -77,11 +78,7 @@ private:
     engine::Routine LoadPreview();
     engine::Routine PlaceAdIcon();
 
-    struct Wire {
-        engine::Ref<engine::ui::Button> button;
-        engine::Event::Token token;
-    };
-    std::vector<Wire> m_wires;
+    ButtonWires m_wires;
     engine::Event::Token m_languageToken = 0;
     IAdsManager::Token m_adToken = 0;
     bool m_isStarting = false;

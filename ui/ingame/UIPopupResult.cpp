@@ -280,30 +280,15 @@ void UIPopupResult::OnCompleteCloseAniamtion() {
 
 void UIPopupResult::AddButtonEvent() {
     RemoveButtonEvent();
-    engine::Ref<UIPopupResult> self(this);
-    auto wire = [&](const engine::Ref<eui::Button>& ref, void (UIPopupResult::*action)()) {
-        if (eui::Button* b = ref.Get()) {
-            m_wires.push_back({ref, b->onClick.Add([self, action] {
-                                   if (UIPopupResult* p = self.Get()) {
-                                       (p->*action)();
-                                   }
-                               })});
-        }
-    };
-    wire(m_btnNext, &UIPopupResult::OnClickNext);
-    wire(m_btnRetryClear, &UIPopupResult::OnClickRetry);
-    wire(m_btnRetryFail, &UIPopupResult::OnClickRetry);
-    wire(m_btnRank, &UIPopupResult::OnClickRank);
-    wire(m_btnPass, &UIPopupResult::OnClickPass);
+    m_wires.Add(this, m_btnNext, &UIPopupResult::OnClickNext);
+    m_wires.Add(this, m_btnRetryClear, &UIPopupResult::OnClickRetry);
+    m_wires.Add(this, m_btnRetryFail, &UIPopupResult::OnClickRetry);
+    m_wires.Add(this, m_btnRank, &UIPopupResult::OnClickRank);
+    m_wires.Add(this, m_btnPass, &UIPopupResult::OnClickPass);
 }
 
 void UIPopupResult::RemoveButtonEvent() {
-    for (Wire& w : m_wires) {
-        if (eui::Button* b = w.button.Get()) {
-            b->onClick.Remove(w.token);
-        }
-    }
-    m_wires.clear();
+    m_wires.Clear();
 }
 
 void UIPopupResult::RegisterTemplate() {

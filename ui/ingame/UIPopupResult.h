@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
+#include "ui/ButtonWires.h"
 #include "ui/PopupBaseAnimation.h"
 
 #include <array>
@@ -87,11 +88,7 @@ private:
     engine::Routine StarEffect(int from, int to, bool firstClear);
     void CheckReview();
 
-    struct Wire {
-        engine::Ref<engine::ui::Button> button;
-        engine::Event::Token token;
-    };
-    std::vector<Wire> m_wires;
+    ButtonWires m_wires;
     engine::Event::Token m_languageToken = 0;
     engine::Event::Token m_passToken = 0;
     bool m_isClear = false;
