@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileIO.h"
+#include "engine/io/Resources.h"
 #include "tables/ConstData.h"
 #include "tables/Table.h"
 
@@ -53,8 +54,7 @@ int main(int argc, char** argv) {
     options.solver.angleStep = 8.0f;
     options.solver.extraDepth = 0;
     options.solver.maxShots = 80;
-    const fs::path assets = PLINKORA_SOURCE_ASSETS;
-    const fs::path tableDir = assets / "Table";
+    std::string assets = PLINKORA_SOURCE_ASSETS;
     int from = 1;
     int to = ConstData::levelCount;
     int every = 1;
@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     std::string sheet;
     std::string fromCsv;
     std::string scripts;
+    app.add_option("--assets", assets, "asset folder whose Table/ is measured (default: the source assets)");
     app.add_flag("--all", all, "every level, written to assets/Table/levelstats.csv and levelstats.png");
     app.add_option("--from", from, "first level")->check(CLI::Range(1, ConstData::levelCount));
     app.add_option("--to", to, "last level")->check(CLI::Range(1, ConstData::levelCount));
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
                    "write small pictures of the maps here (levels 1-100 by default) and stop");
     CLI11_PARSE(app, argc, argv);
     options.solve = !noSolve;
+    const fs::path tableDir = fs::path(assets) / "Table";
+    // Maps and tables come from the measured folder first; pictures and sounds as usual.
+    engine::Resources::SetRoots({fs::path(assets), PLINKORA_BUILD_ASSETS, PLINKORA_SOURCE_ASSETS});
     // Infos and refused script actions are part of the search; nothing to show.
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
 
