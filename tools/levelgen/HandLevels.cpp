@@ -457,7 +457,7 @@ const std::vector<MapPicture>& Pictures() {
              "...........",  //
          },
          {}},
-        // 10: hard. Everything so far, with more hit points.
+        // 10: hard. Everything so far, with more hit points, starting two rows lower.
         {10,
          18.0f,
          1.2f,
@@ -482,8 +482,6 @@ const std::vector<MapPicture>& Pictures() {
              "...s...s...",  //
              "...........",  //
              "....1.1....",  //
-             "...........",  //
-             "...........",  //
              "...........",  //
              "...........",  //
          },
@@ -748,9 +746,9 @@ const std::vector<MapPicture>& Pictures() {
              "...........",  //
          },
          {}},
-        // 20: hard. The first twenty levels in one, starting two rows lower than the others.
+        // 20: hard. The first twenty levels in one, starting three rows lower than the others.
         {20,
-         21.0f,
+         21.5f,
          0.9f,
          {
              "&&.O#O#O.&&",  //
@@ -776,9 +774,8 @@ const std::vector<MapPicture>& Pictures() {
              "...........",  //
              "....1.1....",  //
              "...........",  //
-             "...........",  //
          },
-         {{0, 22, 2, 2}, {9, 22, 2, 2}}},
+         {{0, 21, 2, 2}, {9, 21, 2, 2}}},
     };
     return pictures;
 }
