@@ -34,7 +34,8 @@ constexpr double kItemCost = 15.0;    // hit points an item use must win to be w
 
 std::string AngleText(float angle) {
     char text[32];
-    std::snprintf(text, sizeof(text), "%g", static_cast<double>(angle));
+    std::snprintf(text, sizeof(text), "%.9g",
+                  static_cast<double>(angle));  // enough to give the same float back
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -65,6 +66,10 @@ struct Attempts {
     int clears = 0;
     int runs = 0;
     long long turns = 0;
+    // The first attempt that cleared: its seed and steps, a replayable proof that the level is won.
+    std::uint64_t clearSeed = 0;
+    std::vector<Step> clearSteps;
+    int clearTurns = 0;
 };
 
 template <class Policy>
@@ -74,13 +79,19 @@ Attempts Play(int level, int count, std::uint64_t salt, const fs::path& dataDir,
     for (int k = 0; k < count; ++k) {
         std::mt19937_64 random(PolicySeed(level, k, salt));
         TurnRunner round(level, static_cast<std::uint64_t>(k + 1), dataDir);
-        const auto end = round.Play([&](TurnRunner& r, const TurnState& s) { policy(r, s, random); }, error);
+        std::vector<Step> steps;
+        const auto end = round.Play(
+            [&](TurnRunner& r, const TurnState& s) { steps.push_back(policy(r, s, random)); }, error);
         if (!end) {
             return a;
         }
         ++a.runs;
-        a.clears += end->end == TurnState::End::Clear ? 1 : 0;
         a.turns += end->turns;
+        if (end->end == TurnState::End::Clear && a.clears++ == 0) {
+            a.clearSeed = static_cast<std::uint64_t>(k + 1);
+            a.clearSteps = steps;
+            a.clearTurns = end->turns;
+        }
     }
     return a;
 }
@@ -168,9 +179,23 @@ LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const f
     const Attempts random = Play(
         level, options.randomAttempts, 0x5EED0001, dataDir,
         [&](TurnRunner& r, const TurnState& s, std::mt19937_64& rng) {
-            r.Commit(Step{Offered(r, s), aim(rng)});
+            const Step step{Offered(r, s), aim(rng)};
+            r.Commit(step);
+            return step;
         },
         error);
+    // Without a search, a random attempt that cleared is the proof the level can be won.
+    if (!row.solved && random.clears > 0 && options.proveByRandom) {
+        const std::string text = levelsolve::LevelSolver::ScriptText(level, random.clearSeed,
+                                                                     random.clearSteps, random.clearTurns);
+        if (Replays(text, dataDir)) {
+            row.solved = 1;
+            row.solverShots = random.clearTurns;
+            if (!scriptDir.empty()) {
+                engine::io::WriteFileAtomic(scriptDir / engine::Format("level_{0:D4}.json", level), text);
+            }
+        }
+    }
     row.randomClears = random.clears;
     row.randomRuns = random.runs;
     row.randomTurns = random.runs ? static_cast<double>(random.turns) / random.runs : 0.0;
@@ -195,6 +220,7 @@ LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const f
                 }
             }
             r.Commit(candidates[best]);
+            return candidates[best];
         },
         error);
     row.skilledClears = skilled.clears;
@@ -222,6 +248,94 @@ std::string ContentHash(const fs::path& tableDir, int levels) {
     char text[20];
     std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(h));
     return text;
+}
+
+std::string CurveReport(const std::vector<LevelRow>& rows) {
+    std::map<int, const LevelRow*> by;
+    for (const LevelRow& r : rows) {
+        by[r.level] = &r;
+    }
+    auto rate = [](const LevelRow& r) {
+        return r.randomRuns ? static_cast<double>(r.randomClears) / r.randomRuns : 0.0;
+    };
+    auto skill = [](const LevelRow& r) {
+        return r.skilledRuns ? static_cast<double>(r.skilledClears) / r.skilledRuns : 0.0;
+    };
+    // Mean random-aim rate of the five levels on each side, hard ones left out.
+    auto around = [&](int level) {
+        double sum = 0.0;
+        int n = 0;
+        for (int k = level - 5; k <= level + 5; ++k) {
+            const auto it = by.find(k);
+            if (k != level && it != by.end() && !it->second->hard) {
+                sum += rate(*it->second);
+                ++n;
+            }
+        }
+        return n ? sum / n : 0.0;
+    };
+    std::string out;
+    char line[256];
+    for (int level : {5, 50, 200, 500, 1000}) {
+        if (const auto it = by.find(level); it != by.end()) {
+            const LevelRow& r = *it->second;
+            std::snprintf(
+                line, sizeof(line),
+                "level %d%s: random %.0f%% (neighbours %.0f%%), skilled %.0f%%, turns %.1f / %.1f, solver %d "
+                "shots\n",
+                level, r.hard ? " (hard)" : "", 100 * rate(r), 100 * around(level), 100 * skill(r),
+                r.randomTurns, r.skilledTurns, r.solverShots);
+            out += line;
+        }
+    }
+    double worst = 0.0;
+    int worstLevel = 0;
+    int over = 0;
+    int noBreather = 0;
+    int unsolved = 0;
+    int weakSkilled = 0;
+    int skilledLevels = 0;
+    std::string overList;
+    for (const auto& [level, r] : by) {
+        unsolved += r->solved ? 0 : 1;
+        weakSkilled += r->skilledRuns > 0 && skill(*r) < (r->hard ? 0.6 : 0.9) ? 1 : 0;
+        skilledLevels += r->skilledRuns > 0 ? 1 : 0;
+        if (!r->hard) {
+            continue;
+        }
+        const double m = around(level);
+        const double ratio = m > 0.0 ? rate(*r) / m : 0.0;
+        if (ratio > worst) {
+            worst = ratio;
+            worstLevel = level;
+        }
+        if (ratio > 0.7) {
+            ++over;
+            overList += " " + std::to_string(level);
+        }
+        for (int k : {level + 1, level + 2}) {
+            const auto it = by.find(k);
+            noBreather += it != by.end() && rate(*it->second) <= rate(*r) ? 1 : 0;
+        }
+    }
+    int flat = 0;
+    for (const auto& [level, r] : by) {
+        double lo = 1.0;
+        double hi = 0.0;
+        int n = 0;
+        for (int k = level; k < level + 20 && by.count(k); ++k, ++n) {
+            lo = std::min(lo, rate(*by[k]));
+            hi = std::max(hi, rate(*by[k]));
+        }
+        flat += n == 20 && hi - lo <= 0.05 ? 1 : 0;
+    }
+    std::snprintf(
+        line, sizeof(line),
+        "hard levels: worst ratio %.2f (level %d), %d over 0.7%s; breathers not easier: %d; flat runs of "
+        "20: %d; unsolved: %d; below the skilled target: %d\n",
+        worst, worstLevel, over, overList.substr(0, 80).c_str(), noBreather, flat, unsolved, weakSkilled);
+    out += line;
+    return out;
 }
 
 std::string CsvText(const std::vector<LevelRow>& rows, const std::string& hash) {

@@ -18,6 +18,8 @@ struct StatsOptions {
     int skilledAttempts = 6;
     int candidates = 8;  // angles a skilled player weighs each turn
     bool solve = true;
+    // With the solver off: a clearing random-aim attempt counts as the level's proof and script.
+    bool proveByRandom = true;
     levelsolve::SolveOptions solver;  // level and seed are set per level
     // Beam searches (width, angle step) tried in turn when the greedy pass finds no clear.
     std::vector<std::pair<int, float>> fallbacks{{3, 5.0f}, {8, 3.0f}};
@@ -48,6 +50,10 @@ LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const s
 
 // FNV-1a over the level table and every map file in level order: the content the figures are of.
 std::string ContentHash(const std::filesystem::path& tableDir, int levels);
+
+// How the rows meet the curve: the figures at a few levels, the hard levels' ratios to their
+// neighbours, breathers, flat stretches, unsolved levels and the skilled player's worst levels.
+std::string CurveReport(const std::vector<LevelRow>& rows);
 
 // The CSV: a comment line with the content hash, a header and one row per level.
 std::string CsvText(const std::vector<LevelRow>& rows, const std::string& hash);

@@ -210,21 +210,25 @@ bool WritePlot(const std::vector<LevelRow>& rows, const std::filesystem::path& f
         if (!r.solved) {
             c.Line(x, rateTop, x, ry(0.0), kUnsolved);
         }
-        c.Rect(x - 1, ry(skilledRate(r)) - 1, 2, 2, 0xF3C58A);
+        if (r.skilledRuns > 0) {
+            c.Rect(x - 1, ry(skilledRate(r)) - 1, 2, 2, 0xF3C58A);
+            c.Put(x, ty(r.skilledTurns), 0xF3C58A);
+        }
         c.Rect(x - 1, ry(randomRate(r)) - 1, 2, 2, r.hard ? kHard : 0x9DBCEB);
         if (r.hard) {
             c.Rect(x - 2, ry(randomRate(r)) - 2, 4, 4, kHard);
         }
         c.Put(x, ty(r.randomTurns), 0x9DBCEB);
-        c.Put(x, ty(r.skilledTurns), 0xF3C58A);
         if (i > 0) {
             const LevelRow& p = sorted[i - 1];
-            c.Line(px(p.level), ry(mean(i - 1, skilledRate)), x, ry(mean(i, skilledRate)), kSkilled);
+            if (r.skilledRuns > 0 && p.skilledRuns > 0) {
+                c.Line(px(p.level), ry(mean(i - 1, skilledRate)), x, ry(mean(i, skilledRate)), kSkilled);
+                c.Line(px(p.level), ty(mean(i - 1, [](const LevelRow& q) { return q.skilledTurns; })), x,
+                       ty(mean(i, [](const LevelRow& q) { return q.skilledTurns; })), kSkilled);
+            }
             c.Line(px(p.level), ry(mean(i - 1, randomRate)), x, ry(mean(i, randomRate)), kRandom);
             c.Line(px(p.level), ty(mean(i - 1, [](const LevelRow& q) { return q.randomTurns; })), x,
                    ty(mean(i, [](const LevelRow& q) { return q.randomTurns; })), kRandom);
-            c.Line(px(p.level), ty(mean(i - 1, [](const LevelRow& q) { return q.skilledTurns; })), x,
-                   ty(mean(i, [](const LevelRow& q) { return q.skilledTurns; })), kSkilled);
         }
     }
     return c.Save(file);

@@ -4,8 +4,9 @@
 //
 //   plinkora_levelstats --all [--jobs N]       every level; writes assets/Table/levelstats.csv and .png
 //   plinkora_levelstats --from A --to B [--every K] [--csv FILE] [--plot FILE] [--scripts DIR]
-//   plinkora_levelstats --plot FILE --from-csv FILE     the picture of a committed CSV
+//   plinkora_levelstats --from-csv FILE [--plot FILE]   the curve report (and picture) of a CSV
 //   plinkora_levelstats --sheet FILE [--from A --to B]  small pictures of the maps (default 1-100)
+//   plinkora_levelstats --merge A.csv B.csv --csv FILE --plot FILE   join partial runs
 #include "tools/levelstats/LevelStats.h"
 #include "tools/levelstats/StatsPictures.h"
 
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <string>
 #include <sys/mman.h>
@@ -66,11 +68,17 @@ int main(int argc, char** argv) {
     std::string sheet;
     std::string fromCsv;
     std::string scripts;
+    std::vector<int> only;
+    std::vector<std::string> merge;
     app.add_option("--assets", assets, "asset folder whose Table/ is measured (default: the source assets)");
     app.add_flag("--all", all, "every level, written to assets/Table/levelstats.csv and levelstats.png");
     app.add_option("--from", from, "first level")->check(CLI::Range(1, ConstData::levelCount));
     app.add_option("--to", to, "last level")->check(CLI::Range(1, ConstData::levelCount));
     app.add_option("--every", every, "only every K-th level of the range")->check(CLI::Range(1, 1000));
+    app.add_option("--levels", only, "exactly these levels (instead of a range)")
+        ->check(CLI::Range(1, ConstData::levelCount));
+    app.add_option("--merge", merge,
+                   "instead of measuring, join these CSVs (later rows win) into --csv and --plot");
     app.add_option("--jobs", jobs, "worker processes (default: every core)")->check(CLI::Range(1, 256));
     app.add_option("--random", options.randomAttempts, "random-aim attempts per level (default 30)")
         ->check(CLI::Range(0, 10000));
@@ -82,14 +90,18 @@ int main(int argc, char** argv) {
                    "solver: degrees between angles of the greedy pass (default 8)")
         ->check(CLI::Range(0.5, 90.0));
     app.add_flag("--no-solve", noSolve, "skip the solver");
+    int maxBeam = 1000;
+    app.add_option("--max-beam", maxBeam, "widest beam search tried after the greedy pass (default: all)")
+        ->check(CLI::Range(0, 1000));
     app.add_option("--csv", csv, "write the rows here");
     app.add_option("--plot", plot, "write the curve as PNG here");
-    app.add_option("--from-csv", fromCsv, "plot this CSV instead of measuring");
+    app.add_option("--from-csv", fromCsv, "report on (and plot) this CSV instead of measuring");
     app.add_option("--scripts", scripts, "write each solver script here as level_NNNN.json");
     app.add_option("--sheet", sheet,
                    "write small pictures of the maps here (levels 1-100 by default) and stop");
     CLI11_PARSE(app, argc, argv);
     options.solve = !noSolve;
+    std::erase_if(options.fallbacks, [maxBeam](const auto& f) { return f.first > maxBeam; });
     const fs::path tableDir = fs::path(assets) / "Table";
     // Maps and tables come from the measured folder first; pictures and sounds as usual.
     engine::Resources::SetRoots({fs::path(assets), PLINKORA_BUILD_ASSETS, PLINKORA_SOURCE_ASSETS});
@@ -107,12 +119,31 @@ int main(int argc, char** argv) {
     if (!fromCsv.empty()) {
         const auto text = engine::io::ReadFile(fromCsv);
         const auto rows = text ? levelstats::CsvRows(*text) : std::vector<LevelRow>{};
-        if (rows.empty() || plot.empty() || !levelstats::WritePlot(rows, plot)) {
-            std::fprintf(stderr, "plinkora_levelstats: %s: no rows to plot, or no --plot file\n",
+        std::fputs(levelstats::CurveReport(rows).c_str(), stdout);
+        if (rows.empty() || (!plot.empty() && !levelstats::WritePlot(rows, plot))) {
+            std::fprintf(stderr, "plinkora_levelstats: %s: no rows, or the plot cannot be written\n",
                          fromCsv.c_str());
             return 1;
         }
         return 0;
+    }
+    if (!merge.empty()) {
+        std::map<int, LevelRow> joined;
+        for (const std::string& file : merge) {
+            const auto text = engine::io::ReadFile(file);
+            for (const LevelRow& r : text ? levelstats::CsvRows(*text) : std::vector<LevelRow>{}) {
+                joined[r.level] = r;
+            }
+        }
+        std::vector<LevelRow> rows;
+        for (const auto& [level, r] : joined) {
+            rows.push_back(r);
+        }
+        std::fputs(levelstats::CurveReport(rows).c_str(), stdout);
+        const std::string hash = levelstats::ContentHash(tableDir, ConstData::levelCount);
+        const bool ok = (csv.empty() || engine::io::WriteFileAtomic(csv, levelstats::CsvText(rows, hash))) &&
+                        (plot.empty() || levelstats::WritePlot(rows, plot));
+        return ok && !rows.empty() ? 0 : 1;
     }
     if (all) {
         from = 1;
@@ -126,9 +157,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<int> levels;
-    for (int level = from; level <= to; level += every) {
+    for (int level = from; level <= to && only.empty(); level += every) {
         levels.push_back(level);
     }
+    levels.insert(levels.end(), only.begin(), only.end());
     if (!scripts.empty()) {
         std::error_code ec;
         fs::create_directories(scripts, ec);
@@ -193,6 +225,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "%zu levels in %.0f s with %d jobs; solver cleared %d (%.0f s of solver time)\n",
                  result.size(), seconds, jobs, solved, solveSeconds);
+    std::fputs(levelstats::CurveReport(result).c_str(), stderr);
     int status = 0;
     if (!csv.empty()) {
         const std::string text =
