@@ -745,7 +745,8 @@ const std::vector<MapPicture>& Pictures() {
              "...........",  //
          },
          {}},
-        // 20: hard. The first twenty levels in one, starting four rows lower than the others, with fewer extra balls.
+        // 20: hard. The first twenty levels in one, starting four rows lower than the others, with fewer
+        // extra balls.
         {20,
          21.5f,
          0.9f,
