@@ -19,13 +19,17 @@ namespace levelgen {
 
 DifficultyCurve DifficultyCurve::Default() {
     DifficultyCurve curve;
-    // Hit points follow the balls: a quarter of them after the hand-made levels, about three
-    // quarters by the end. Maps grow longer and denser on the way.
+    // Hit points follow the balls. Measured with plinkora_levelstats: random aim clears fall
+    // steeply with hit points, and the short early maps need more of them to reach the same rate.
+    // Maps grow longer and denser on the way.
     curve.points = {
-        {21, 0.24f, 18, 0.40f},  {40, 0.30f, 22, 0.43f},  {60, 0.36f, 24, 0.45f},
-        {100, 0.43f, 26, 0.47f}, {200, 0.50f, 29, 0.50f}, {300, 0.55f, 31, 0.52f},
-        {500, 0.60f, 33, 0.53f}, {700, 0.63f, 35, 0.54f}, {1000, 0.66f, 36, 0.55f},
+        {21, 0.42f, 18, 0.40f},  {40, 0.60f, 22, 0.43f},   {60, 0.58f, 24, 0.45f},  {100, 0.52f, 26, 0.47f},
+        {150, 0.50f, 28, 0.48f}, {200, 0.46f, 29, 0.50f},  {300, 0.50f, 31, 0.52f}, {500, 0.54f, 33, 0.53f},
+        {700, 0.57f, 35, 0.54f}, {1000, 0.60f, 36, 0.55f},
     };
+    curve.hardFactor = 1.2f;
+    curve.breatherFactor = 0.8f;
+    curve.introFactor = 0.75f;
     return curve;
 }
 
@@ -248,7 +252,9 @@ Plan MakePlan(int level, const DifficultyCurve& curve, Rng& rng) {
     p.height = static_cast<int>(std::lround(static_cast<float>(c.rows) * rowScale)) + rng.Range(-3, 3) +
                (p.hard ? 4 : 0);
     p.height = std::max(p.height, p.visibleRows + 2);
-    p.startRow = p.hard ? 3 : rng.Range(3, level < 60 ? 5 : 4);
+    // The first bricks sit six or seven rows up: a few turns to find the angles before the first
+    // row is in danger. Hard levels start a row lower.
+    p.startRow = p.hard ? 5 : rng.Range(6, 7);
     p.density = std::min(0.85f, c.density + (p.hard ? 0.05f : 0.0f) + (p.bombMap ? 0.08f : 0.0f));
 
     float hp = c.hpFactor * rng.Range(0.93f, 1.07f);
@@ -449,74 +455,238 @@ struct Band {
     float hpScale = 1.0f;
 };
 
-constexpr int kPatternCount = 12;
+// Pictures stamped whole into a band, each mirror-symmetric, top row first ('#' a brick).
+struct Picture {
+    int width;
+    int height;
+    const char* rows;
+};
+constexpr Picture kPictures[] = {
+    {7, 6,
+     ".##.##."
+     "#######"
+     "#######"
+     ".#####."
+     "..###.."
+     "...#..."},  // heart
+    {7, 6,
+     "..###.."
+     ".#####."
+     "##.#.##"
+     "#######"
+     "#.###.#"
+     ".#...#."},  // face
+    {5, 6,
+     "..#.."
+     ".###."
+     "#####"
+     "..#.."
+     "..#.."
+     "..#.."},  // arrow
+    {7, 5,
+     "#.....#"
+     "##...##"
+     "###.###"
+     "##...##"
+     "#.....#"},  // bow
+    {7, 7,
+     "...#..."
+     "..###.."
+     ".##.##."
+     "##...##"
+     ".##.##."
+     "..###.."
+     "...#..."},  // ring
+    {7, 5,
+     "#.#.#.#"
+     "#######"
+     ".#####."
+     ".#####."
+     "#######"},  // crown
+    {9, 5,
+     "#...#...#"
+     ".#.###.#."
+     "..#####.."
+     ".#.###.#."
+     "#...#...#"},  // star
+    {7, 6,
+     "###.###"
+     "#.....#"
+     "#.###.#"
+     "#.#.#.#"
+     "#.....#"
+     "###.###"},  // maze
+};
+
+enum Pattern : int {
+    kSolid,
+    kChecker,
+    kColumns,
+    kAlternateRows,
+    kPyramid,
+    kFunnel,
+    kDiagonal,
+    kFrame,
+    kBlocks,
+    kScattered,
+    kSideClusters,
+    kMiddleCluster,
+    kCorridors,  // solid with open columns the balls can run up
+    kRhombus,    // a diamond shape around the middle
+    kChevron,    // diagonal bands meeting in the middle
+    kIslands,    // two-by-two blocks with open water between
+    kWall,       // one row of pinned bricks with gaps
+    kPocket,     // rings of bricks around an item, open below
+    kPicture,
+    kPatternCount
+};
 
 // Whether a band pattern fills column i (of the left half, `half` wide, i = half - 1 next to the
 // middle) in band row j of a band `rows` high.
 bool PatternHas(int pattern, int i, int j, int rows, int half) {
     const int d = half - 1 - i;  // distance from the middle
     switch (pattern) {
-        case 0:  // solid
+        case kSolid:
             return true;
-        case 1:  // checker
+        case kChecker:
             return (i + j) % 2 == 0;
-        case 2:  // columns
+        case kColumns:
             return i % 2 == 0;
-        case 3:  // alternate rows
+        case kAlternateRows:
             return j % 2 == 0;
-        case 4: {  // pyramid, wide at the bottom
+        case kPyramid: {  // wide at the bottom
             const int limit = (half - 1) - (j * (half - 1)) / std::max(1, rows);
             return d <= limit;
         }
-        case 5: {  // funnel, wide at the top
+        case kFunnel: {  // wide at the top
             const int limit = (half - 1) - ((rows - 1 - j) * (half - 1)) / std::max(1, rows);
             return d <= limit;
         }
-        case 6:  // diagonal stripes
+        case kDiagonal:
             return (i + j) % 3 == 0;
-        case 7:  // frame
+        case kFrame:
             return rows <= 2 || j == 0 || j == rows - 1 || i == 0 || d == 0;
-        case 8:  // blocks of two by two
+        case kBlocks:
             return ((i / 2) + (j / 2)) % 2 == 0;
-        case 9:  // scattered
+        case kScattered:
             return true;
-        case 10:  // two side clusters
+        case kSideClusters:
             return i < (half + 1) / 2;
-        default:  // a middle cluster
+        case kMiddleCluster:
             return d < (half + 1) / 2;
+        case kCorridors:
+            return d % 3 != 1;
+        case kRhombus: {
+            const int mid = (rows - 1) / 2;
+            return d + std::abs(j - mid) <= std::max(mid, 1) + 1;
+        }
+        case kChevron:
+            return (d - j + 2 * rows) % 4 < 2;
+        case kIslands:
+            return i % 3 != 2 && j % 3 != 2;
+        case kWall:
+            return j == 0 && d != 0 && i != 1;
+        default:
+            return false;
     }
+}
+
+// Rows of a band for each pattern: pictures and pockets have their own size.
+int PatternRows(int pattern, int pictureIndex, Rng& rng) {
+    if (pattern == kPicture) {
+        return kPictures[pictureIndex].height;
+    }
+    if (pattern == kPocket) {
+        return 3;
+    }
+    if (pattern == kWall) {
+        return 1;
+    }
+    return pattern >= kCorridors ? rng.Range(3, 6) : rng.Range(2, 5);
 }
 
 std::vector<Band> LayBands(const Plan& p, Builder& m, Rng& rng) {
     std::vector<Band> bands;
     const int half = (p.width + 1) / 2;
     int y = p.startRow;
+    int previous = -1;
     while (y < p.height) {
         Band band;
         band.y0 = y;
-        band.y1 = std::min(p.height, y + rng.Range(2, 5));
         band.colour = rng.Range(0, 8);
         band.hpScale = p.hard ? rng.Range(0.9f, 1.35f) : rng.Range(0.85f, 1.2f);
-        const int rows = band.y1 - band.y0;
-        const int pattern = rng.Range(0, kPatternCount - 1);
-        int filled = 0;
-        for (int j = 0; j < rows; ++j) {
-            for (int i = 0; i < half; ++i) {
-                filled += PatternHas(pattern, i, j, rows, half) ? 1 : 0;
-            }
+        // The shaped patterns come more often than the plain ones; no pattern twice in a row.
+        int pattern =
+            rng.Value() < 0.6f ? rng.Range(kCorridors, kPatternCount - 1) : rng.Range(0, kCorridors - 1);
+        if (pattern == previous) {
+            pattern = (pattern + 1) % kPatternCount;
         }
-        const float share = static_cast<float>(filled) / static_cast<float>(std::max(1, rows * half));
-        const float keep =
-            pattern == 9 ? p.density : std::clamp(p.density / std::max(0.05f, share), 0.35f, 1.0f);
+        if (pattern == kWall && p.level < IntroLevel(Feature::EvFix)) {
+            pattern = kIslands;
+        }
+        previous = pattern;
+        int picture = rng.Range(0, static_cast<int>(std::size(kPictures)) - 1);
+        while (kPictures[picture].width > p.width) {
+            picture = (picture + 1) % static_cast<int>(std::size(kPictures));
+        }
+        band.y1 = std::min(p.height, y + PatternRows(pattern, picture, rng));
+        const int rows = band.y1 - band.y0;
         const int bandIndex = static_cast<int>(bands.size());
-        for (int j = 0; j < rows; ++j) {
-            for (int i = 0; i < half; ++i) {
-                if (!PatternHas(pattern, i, j, rows, half) || rng.Value() >= keep) {
+        auto add = [&](int x, int by, int event) {
+            if (m.Empty(x, by)) {
+                m.AddBrick(TableGameBrick{x, by, 1, 1, 1, 0, band.colour, 0, event}, bandIndex);
+            }
+        };
+        if (pattern == kPicture) {
+            const Picture& pic = kPictures[picture];
+            const int x0 = (p.width - pic.width) / 2;
+            for (int j = 0; j < rows; ++j) {
+                for (int i = 0; i < pic.width; ++i) {
+                    if (pic.rows[(pic.height - 1 - j) * pic.width + i] == '#') {
+                        add(x0 + i, band.y0 + j, -1);
+                    }
+                }
+            }
+        } else if (pattern == kPocket) {
+            // A ring around an extra-ball item on each side, its bottom cell left open.
+            const int cx = std::max(1, half / 2);
+            for (int x : {cx, m.Mirror(cx)}) {
+                if (rows < 3 || !m.Empty(x, band.y0 + 1)) {
                     continue;
                 }
-                for (int x : {i, m.Mirror(i)}) {
-                    if (m.Empty(x, band.y0 + j)) {
-                        m.AddBrick(TableGameBrick{x, band.y0 + j, 1, 1, 1, 0, band.colour, 0, -1}, bandIndex);
+                for (int dx = -1; dx <= 1; ++dx) {
+                    for (int dy = 0; dy <= 2; ++dy) {
+                        if ((dx != 0 || dy != 1) && (dx != 0 || dy != 0)) {
+                            add(x + dx, band.y0 + dy, -1);
+                        }
+                    }
+                }
+                m.AddItem(x, band.y0 + 1, BUFF_TYPE::ADD_BALL_1);
+                if (x == m.Mirror(x)) {
+                    break;
+                }
+            }
+        } else {
+            int filled = 0;
+            for (int j = 0; j < rows; ++j) {
+                for (int i = 0; i < half; ++i) {
+                    filled += PatternHas(pattern, i, j, rows, half) ? 1 : 0;
+                }
+            }
+            const float share = static_cast<float>(filled) / static_cast<float>(std::max(1, rows * half));
+            // Shapes are drawn whole so they read as shapes; the plain patterns thin out to the density.
+            const float keep = pattern == kScattered ? p.density
+                               : pattern >= kCorridors
+                                   ? 1.0f
+                                   : std::clamp(p.density / std::max(0.05f, share), 0.6f, 1.0f);
+            const int event = pattern == kWall ? static_cast<int>(BRICK_EVENT_TYPE::fix) : -1;
+            for (int j = 0; j < rows; ++j) {
+                for (int i = 0; i < half; ++i) {
+                    if (!PatternHas(pattern, i, j, rows, half) || rng.Value() >= keep) {
+                        continue;
+                    }
+                    for (int x : {i, m.Mirror(i)}) {
+                        add(x, band.y0 + j, event);
                     }
                 }
             }
@@ -524,7 +694,7 @@ std::vector<Band> LayBands(const Plan& p, Builder& m, Rng& rng) {
         bands.push_back(band);
         y = band.y1;
         // Gaps let balls get between the bands.
-        if (rng.Value() < 0.55f) {
+        if (rng.Value() < 0.55f || pattern == kWall) {
             y += rng.Range(1, 2);
         }
     }
@@ -780,7 +950,8 @@ void PlaceEvents(const Plan& p, Builder& m, Rng& rng) {
     // every lock is in the field before its key can break.
     std::vector<bool> heldColumn(static_cast<std::size_t>(p.width), false);
     m.ForEachBrick([&](TableGameBrick& b, int) {
-        if (b.t == static_cast<int>(BRICK_SHAPE::unbreakable)) {
+        if (b.t == static_cast<int>(BRICK_SHAPE::unbreakable) ||
+            b.e == static_cast<int>(BRICK_EVENT_TYPE::fix)) {
             heldColumn[static_cast<std::size_t>(b.x)] = true;
         }
     });

@@ -32,9 +32,9 @@ struct CurvePoint {
 
 struct DifficultyCurve {
     std::vector<CurvePoint> points;  // by level, ascending
-    float hardFactor = 1.25f;        // hit points on a hard level (every tenth)
-    float breatherFactor = 0.85f;    // hit points on the level after a hard one
-    float introFactor = 0.85f;       // hit points on a level that brings something new
+    float hardFactor = 1.2f;         // hit points on a hard level (every tenth)
+    float breatherFactor = 0.8f;     // hit points on the level after a hard one
+    float introFactor = 0.75f;       // hit points on a level that brings something new
     template <class V>
     void Visit(V& v) {
         v("points", points);

@@ -1,6 +1,7 @@
 #include "tools/levelsolve/LevelSolver.h"
 
 #include "ingame/IngameData.h"
+#include "tools/levelsolve/TurnRunner.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
@@ -33,7 +34,8 @@ constexpr double kItemCost = 15.0;    // hit points an item use must win to be w
 
 std::string AngleText(float angle) {
     char text[32];
-    std::snprintf(text, sizeof(text), "%g", static_cast<double>(angle));
+    std::snprintf(text, sizeof(text), "%.9g",
+                  static_cast<double>(angle));  // enough to give the same float back
     return text;
 }
 
@@ -221,18 +223,6 @@ std::vector<float> LevelSolver::Angles() const {
     return angles;
 }
 
-Step::Before LevelSolver::FreeItem(int& uses) {
-    uses = 0;
-    // The in-game record of any run of the level names its free item.
-    Evaluate({Step{}});
-    const auto& info = Data::Ingame::freeItemInfo;
-    if (m_options.itemUses <= 0 || !info || info->state == FREE_ITEM_STATE::NOT_FREE) {
-        return Step::Before::None;
-    }
-    uses = info->state == FREE_ITEM_STATE::INFINITE_FREE ? m_options.itemUses : 1;
-    return info->type == ITEM_TYPE::ADD_BALL ? Step::Before::AddBall : Step::Before::RemoveLastLine;
-}
-
 SampleResult LevelSolver::Sample(int count) {
     SampleResult result;
     std::mt19937_64 random(m_options.seed);
@@ -256,21 +246,92 @@ SampleResult LevelSolver::Sample(int count) {
     return result;
 }
 
+std::optional<Solution> LevelSolver::SolveGreedy() {
+    const std::vector<float> angles = Angles();
+    TurnRunner runner(m_options.level, m_options.seed, m_dataDir);
+    std::vector<Step> steps;
+    // One run: each turn every candidate plays on a copy, the best one is shot, no replays.
+    const auto onReady = [&](TurnRunner& round, const TurnState& state) {
+        if (state.turns >= m_options.maxShots) {
+            return;
+        }
+        const Step::Before item = m_options.itemUses > 0 ? round.FreeItem() : Step::Before::None;
+        const int itemUses = round.FreeItemUnlimited() ? m_options.itemUses : 1;
+        std::vector<Step::Before> befores{Step::Before::None};
+        if (m_options.splash && state.splashEnergy > 4) {
+            befores.push_back(Step::Before::Splash);
+        }
+        if (item != Step::Before::None && ItemUses(steps) < itemUses) {
+            befores.push_back(item);
+        }
+        std::vector<Step> candidates;
+        for (Step::Before before : befores) {
+            for (float angle : angles) {
+                candidates.push_back(Step{before, angle});
+            }
+        }
+        const auto results = round.Probe(candidates, m_options.parallel);
+        m_runs += static_cast<int>(candidates.size());
+        std::optional<std::size_t> best;
+        double bestValue = 0.0;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            if (!results[i] || results[i]->end == TurnState::End::Die ||
+                results[i]->end == TurnState::End::Timeout) {
+                continue;
+            }
+            std::vector<Step> tried = steps;
+            tried.push_back(candidates[i]);
+            const TurnState& s = *results[i];
+            const bool accepted = !m_options.requireItem || ItemUses(tried) > 0;
+            if (s.end == TurnState::End::Clear && !accepted) {
+                continue;
+            }
+            const double value = s.end == TurnState::End::Clear
+                                     ? 1e12 + s.score
+                                     : -s.weightedHp + kBallWorth * s.balls + kScoreWorth * s.score -
+                                           kItemCost * ItemUses(tried);
+            if (!best || value > bestValue) {
+                best = i;
+                bestValue = value;
+            }
+        }
+        if (best) {
+            steps.push_back(candidates[*best]);
+            round.Commit(candidates[*best]);
+        }
+    };
+    std::string error;
+    const auto end = runner.Play(onReady, error);
+    ++m_runs;
+    if (!end) {
+        m_error = error.empty() ? "the level cannot be played" : error;
+        return std::nullopt;
+    }
+    if (end->end != TurnState::End::Clear) {
+        return std::nullopt;
+    }
+    Outcome outcome;
+    outcome.end = Outcome::End::Clear;
+    outcome.score = end->score;
+    outcome.stars = end->stars;
+    outcome.turns = end->turns;
+    return Solution{steps, outcome};
+}
+
 std::optional<Solution> LevelSolver::Solve() {
     struct Node {
         std::vector<Step> steps;
-        Outcome outcome;
+        TurnState state;
+        double value = 0.0;
     };
     const std::vector<float> angles = Angles();
-    int itemUses = 0;
-    const Step::Before item = FreeItem(itemUses);
-    if (!m_error.empty()) {
-        return std::nullopt;  // the level cannot be played at all
-    }
+    TurnRunner runner(m_options.level, m_options.seed, m_dataDir);
     std::vector<Node> beam(1);
-    beam.front().outcome.end = Outcome::End::Timeout;
     std::optional<Solution> best;
     int firstClearDepth = -1;
+    // The free item's uses: known once the first run has started.
+    Step::Before item = Step::Before::None;
+    int itemUses = 0;
 
     auto better = [](const Solution& a, const Solution& b) {
         if (a.outcome.stars != b.outcome.stars) {
@@ -293,28 +354,60 @@ std::optional<Solution> LevelSolver::Solve() {
         std::vector<Node> children;
         int clears = 0;
         for (const Node& parent : beam) {
-            std::vector<Step::Before> befores{Step::Before::None};
-            if (m_options.splash && parent.outcome.splashReady) {
-                befores.push_back(Step::Before::Splash);
-            }
-            if (item != Step::Before::None && ItemUses(parent.steps) < itemUses) {
-                befores.push_back(item);
-            }
-            for (Step::Before before : befores) {
-                for (float angle : angles) {
-                    Node child{parent.steps, {}};
-                    child.steps.push_back(Step{before, angle});
-                    child.outcome = Evaluate(child.steps);
-                    const bool accepted = !m_options.requireItem || ItemUses(child.steps) > 0;
-                    if (child.outcome.end == Outcome::End::Clear && accepted) {
-                        ++clears;
-                        Solution found{child.steps, child.outcome};
-                        if (!best || better(found, *best)) {
-                            best = found;
-                        }
-                    } else if (child.outcome.end == Outcome::End::Timeout) {
-                        children.push_back(std::move(child));
+            std::vector<Step> candidates;
+            std::vector<std::optional<TurnState>> results;
+            // The parent's shots are replayed once; every candidate then plays one turn on a copy.
+            const auto onReady = [&](TurnRunner& round, const TurnState& state) {
+                if (state.turns < static_cast<int>(parent.steps.size())) {
+                    round.Commit(parent.steps[static_cast<std::size_t>(state.turns)]);
+                    return;
+                }
+                item = m_options.itemUses > 0 ? round.FreeItem() : Step::Before::None;
+                itemUses = round.FreeItemUnlimited() ? m_options.itemUses : 1;
+                std::vector<Step::Before> befores{Step::Before::None};
+                if (m_options.splash && state.splashEnergy > 4) {
+                    befores.push_back(Step::Before::Splash);
+                }
+                if (item != Step::Before::None && ItemUses(parent.steps) < itemUses) {
+                    befores.push_back(item);
+                }
+                for (Step::Before before : befores) {
+                    for (float angle : angles) {
+                        candidates.push_back(Step{before, angle});
                     }
+                }
+                results = round.Probe(candidates, m_options.parallel);
+            };
+            std::string error;
+            const auto played = runner.Play(onReady, error);
+            m_runs += 1 + static_cast<int>(candidates.size());
+            if (!played && results.empty()) {
+                m_error = error.empty() ? "the level cannot be played" : error;
+                return std::nullopt;
+            }
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                if (!results[i]) {
+                    continue;
+                }
+                const TurnState& s = *results[i];
+                Node child{parent.steps, s, 0.0};
+                child.steps.push_back(candidates[i]);
+                const bool accepted = !m_options.requireItem || ItemUses(child.steps) > 0;
+                if (s.end == TurnState::End::Clear && accepted) {
+                    ++clears;
+                    Outcome outcome;
+                    outcome.end = Outcome::End::Clear;
+                    outcome.score = s.score;
+                    outcome.stars = s.stars;
+                    outcome.turns = s.turns;
+                    Solution found{child.steps, outcome};
+                    if (!best || better(found, *best)) {
+                        best = found;
+                    }
+                } else if (s.end == TurnState::End::None) {
+                    child.value = -s.weightedHp + kBallWorth * s.balls + kScoreWorth * s.score -
+                                  kItemCost * ItemUses(child.steps);
+                    children.push_back(std::move(child));
                 }
             }
         }
@@ -322,19 +415,20 @@ std::optional<Solution> LevelSolver::Solve() {
             firstClearDepth = depth;
         }
 
-        // The best distinct positions go on; ties keep the order they were tried in.
+        // The best distinct positions go on; ties keep the order they were tried in, and angles
+        // that lead to the same position count once.
         std::stable_sort(children.begin(), children.end(),
-                         [](const Node& a, const Node& b) { return a.outcome.value > b.outcome.value; });
+                         [](const Node& a, const Node& b) { return a.value > b.value; });
         std::vector<Node> next;
         std::vector<std::size_t> seen;
         for (Node& child : children) {
             if (static_cast<int>(next.size()) >= m_options.beamWidth) {
                 break;
             }
-            if (std::find(seen.begin(), seen.end(), child.outcome.key) != seen.end()) {
+            if (std::find(seen.begin(), seen.end(), child.state.key) != seen.end()) {
                 continue;
             }
-            seen.push_back(child.outcome.key);
+            seen.push_back(child.state.key);
             next.push_back(std::move(child));
         }
         beam = std::move(next);
@@ -344,7 +438,7 @@ std::optional<Solution> LevelSolver::Solve() {
             p << "level " << m_options.level << " shot " << depth << ": " << m_runs << " runs, " << clears
               << " clears, " << children.size() << " going on";
             if (!beam.empty()) {
-                const Outcome& top = beam.front().outcome;
+                const TurnState& top = beam.front().state;
                 p << "; best: hp " << top.hpLeft << ", mission " << top.missionLeft << ", lowest row "
                   << top.lowestRow << ", balls " << top.balls << ", score " << top.score;
             }

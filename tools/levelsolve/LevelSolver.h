@@ -48,6 +48,8 @@ struct SolveOptions {
     int itemUses = 3;
     // Only clears that use the free item count (for the level that introduces it).
     bool requireItem = false;
+    // Candidate turns played side by side (each on its own copy of the round).
+    int parallel = 1;
     std::ostream* progress = nullptr;  // one line per searched turn, when set
 };
 
@@ -64,9 +66,10 @@ struct Solution {
     Outcome outcome;
 };
 
-// Searches shot sequences for a level with a beam over aim angles. Each candidate is played from
-// the start of the level in-process with the scenario runner, in a fresh data folder, so the
-// result depends only on the options. The game's state is global: one solver at a time.
+// Searches shot sequences for a level with a beam over aim angles. Each position of the beam is
+// replayed once from the start of the level with the scenario runner, in a fresh data folder;
+// every candidate shot from it then plays one turn on a forked copy of the round, so the result
+// depends only on the options. The game's state is global: one solver per process.
 class LevelSolver {
 public:
     explicit LevelSolver(SolveOptions options);
@@ -78,6 +81,9 @@ public:
     // the highest score. The search stops at the first clear with three stars, or `extraDepth`
     // shots after the first clear.
     std::optional<Solution> Solve();
+    // One pass that shoots, each turn, the candidate with the best position after it: much
+    // cheaper than the beam and enough for most levels. Stops at the first clear.
+    std::optional<Solution> SolveGreedy();
 
     // Plays the steps; the run stops at the turn after the last step.
     Outcome Evaluate(const std::vector<Step>& steps);
@@ -96,8 +102,6 @@ public:
 
 private:
     std::vector<float> Angles() const;
-    // The level's free item as the step before a shot, and how many uses to try; None when none.
-    Step::Before FreeItem(int& uses);
 
     SolveOptions m_options;
     std::filesystem::path m_dataDir;

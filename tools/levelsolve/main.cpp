@@ -7,7 +7,7 @@
 //
 //   plinkora_levelsolve --level N [--out FILE] [--seed S] [--beam B] [--step DEG] [--min DEG]
 //                       [--max DEG] [--max-shots N] [--extra-depth N] [--no-splash]
-//                       [--item-uses N] [--use-item] [--sample RUNS] [--quiet]
+//                       [--item-uses N] [--use-item] [--sample RUNS] [--jobs N] [--quiet]
 #include "tools/levelsolve/LevelSolver.h"
 
 #include "engine/io/FileIO.h"
@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     app.add_option("--sample", sample,
                    "instead of searching, play this many runs of random angles and report how many clear")
         ->check(CLI::Range(1, 100000));
+    app.add_option("--jobs", options.parallel, "candidate shots played side by side (default 1)")
+        ->check(CLI::Range(1, 256));
     app.add_flag("--quiet", quiet, "no progress lines on stderr");
     CLI11_PARSE(app, argc, argv);
     options.splash = !noSplash;

@@ -269,3 +269,20 @@ TEST_F(ContentLevelsShipped, MetaTablesHaveTheirShape) {
         EXPECT_FALSE(page.game_guide_key.empty());
     }
 }
+
+TEST_F(ContentLevelsShipped, NoTwoLevelsShareALayout) {
+    // A layout is where the bricks and items are and what shape they have; hit points aside.
+    std::map<std::string, int> seen;
+    for (const TableMap& map : s_maps) {
+        std::ostringstream layout;
+        layout << map.w << ':';
+        for (const TableGameBrick& b : map.br) {
+            layout << b.x << ',' << b.y << ',' << b.t << ',' << b.w << 'x' << b.h << ';';
+        }
+        for (const TableGameBuff& u : map.bu) {
+            layout << u.x << ',' << u.y << ',' << u.buff << ';';
+        }
+        const auto [it, fresh] = seen.emplace(layout.str(), map.l);
+        EXPECT_TRUE(fresh) << "level " << map.l << " has the layout of level " << it->second;
+    }
+}
