@@ -27,7 +27,6 @@ using engine::json::Value;
 // How the position after a turn is weighed. Every candidate of one search depth has made the same
 // number of turns, so the same rows have come in and the hit points left on the field compare
 // directly; low bricks count more, since they end the level soon.
-constexpr double kUrgency = 4.0;      // a brick on row y counts (1 + kUrgency / y) times its hit points
 constexpr double kBallWorth = 3.0;    // hit points one more ball is worth
 constexpr double kScoreWorth = 0.01;  // per point: a bigger combo now means more stars later
 constexpr double kItemCost = 15.0;    // hit points an item use must win to be worth it
@@ -57,11 +56,6 @@ int ItemUses(const std::vector<Step>& steps) {
     return static_cast<int>(std::count_if(steps.begin(), steps.end(), [](const Step& s) {
         return s.before == Step::Before::AddBall || s.before == Step::Before::RemoveLastLine;
     }));
-}
-
-int IntField(const Value& v, const char* key) {
-    const auto it = v.find(key);
-    return it != v.end() && it->is_number() ? it->get<int>() : 0;
 }
 
 // Reads the field of a grid line: hit points left, their weight and the lowest brick row.

@@ -21,8 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::json::Value;
 
-constexpr double kUrgency = 4.0;  // a brick on row y counts (1 + kUrgency / y) times its hit points
-constexpr int kMaxTurns = 1000;   // a run ends earlier: by a clear, a loss or an uncommitted turn
+constexpr int kMaxTurns = 1000;  // a run ends earlier: by a clear, a loss or an uncommitted turn
 constexpr std::size_t kActionRoom = 4096;
 
 // Thrown in a fresh copy of the round to leave the caller's turn handler: the copy plays its one
@@ -61,11 +60,6 @@ private:
     TurnRunner& m_runner;
     std::string m_line;
 };
-
-int IntField(const Value& v, const char* key) {
-    const auto it = v.find(key);
-    return it != v.end() && it->is_number() ? it->get<int>() : 0;
-}
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);

@@ -2,6 +2,8 @@
 
 #include "tools/levelsolve/LevelSolver.h"
 
+#include "engine/io/Json.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +15,14 @@
 struct SimScript;
 
 namespace levelsolve {
+
+// When a position is weighed, a brick on row y counts (1 + kUrgency / y) times its hit points.
+inline constexpr double kUrgency = 4.0;
+// An integer field of a trace line; 0 when it is missing or not a number.
+inline int IntField(const engine::json::Value& v, const char* key) {
+    const auto it = v.find(key);
+    return it != v.end() && it->is_number() ? it->get<int>() : 0;
+}
 
 // The round when it waits for the next shot, or how it ended. Plain data: it crosses a pipe.
 struct TurnState {
