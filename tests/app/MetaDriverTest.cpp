@@ -1,69 +1,19 @@
 // The long game's screens end to end: the real binary played by the UI driver from the pause
 // popup (or a screen opened for the run), read back from its trace.
-#include "tests/support/TestWorld.h"
+#include "tests/app/DriverRun.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct MetaRun {
-    int code = -1;
-    std::string out;
-    std::vector<std::string> lines;
-    int Find(const std::string& part, int from = 0) const {
-        for (int k = std::max(from, 0); k < static_cast<int>(lines.size()); ++k) {
-            if (lines[static_cast<std::size_t>(k)].find(part) != std::string::npos) {
-                return k;
-            }
-        }
-        return -1;
-    }
-    int Count(const std::string& part, int from = 0) const {
-        int n = 0;
-        for (int k = Find(part, from); k >= 0; k = Find(part, k + 1)) {
-            ++n;
-        }
-        return n;
-    }
-};
+using MetaRun = testing_support::DriverRun;
 
 // A player who cleared levels 1-11 (level 12 open), playing `steps` after the round is ready.
 MetaRun PlayMeta(const std::string& steps, const std::string& extra = "") {
-    testing_support::TempDir dir;
-    const fs::path input = dir.path / "steps.json";
-    std::ofstream(input) << "[{\"waitFor\":\"READY\",\"max\":1200}," << steps << "]";
-    const std::string command =
-        std::string(PLINKORA_BINARY) +
-        " --headless --ui-trace --window 540x1170 --seed 3 --test-stage --test-open-stage 12" +
-        " --data-dir " + (dir.path / "data").string() + " --input " + input.string() + " " + extra +
-        " 2>/dev/null";
-    MetaRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot start " << command;
-        return run;
-    }
-    std::array<char, 8192> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-        run.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);) {
-        run.lines.push_back(line);
-    }
-    return run;
+    return testing_support::RunDriver("[{\"waitFor\":\"READY\",\"max\":1200}," + steps + "]",
+                                      "--test-stage --test-open-stage 12 " + extra);
 }
 
 // From the pause popup to one of its screens.

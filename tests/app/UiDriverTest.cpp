@@ -1,3 +1,4 @@
+#include "tests/app/DriverRun.h"
 #include "tests/support/TestWorld.h"
 
 #include "app/UiDriver.h"
@@ -8,56 +9,18 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Played {
-    int code = -1;
-    std::string out;
-    std::vector<std::string> lines;
-    bool Has(const std::string& part) const { return out.find(part) != std::string::npos; }
-    // Index of the first line holding `part` at or after `from`; -1 when none.
-    int Find(const std::string& part, int from = 0) const {
-        for (int k = from; k < static_cast<int>(lines.size()); ++k) {
-            if (lines[static_cast<std::size_t>(k)].find(part) != std::string::npos) {
-                return k;
-            }
-        }
-        return -1;
-    }
-};
+using Played = testing_support::DriverRun;
 
 // The real game, headless, playing `steps` from a new player.
 Played Play(const std::string& steps, const std::string& extra = "") {
-    testing_support::TempDir dir;
-    const fs::path input = dir.path / "steps.json";
-    std::ofstream(input) << steps;
-    const std::string command =
-        std::string(PLINKORA_BINARY) + " --headless --ui-trace --window 540x1170 --seed 3" + " --data-dir " +
-        (dir.path / "data").string() + " --input " + input.string() + " " + extra + " 2>/dev/null";
-    Played run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot start " << command;
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-        run.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);) {
-        run.lines.push_back(line);
-    }
-    return run;
+    return testing_support::RunDriver(steps, extra);
 }
 
 // Level 1 up to a stream of balls in flight.
