@@ -58,6 +58,15 @@ bool UIKeyHelp::Toggle(engine::Node* canvasRoot) {
     return true;
 }
 
+bool UIKeyHelp::Hide(engine::Node* canvasRoot) {
+    engine::Node* shown = canvasRoot ? canvasRoot->Find(kName) : nullptr;
+    if (!shown || !shown->activeSelf()) {
+        return false;
+    }
+    shown->SetActive(false);
+    return true;
+}
+
 void UIKeyHelp::Refresh() {
     const TranslateManager& tm = TranslateManager::Instance();
     if (engine::Node* t = node()->Find("Title")) {

@@ -15,6 +15,8 @@ public:
 
     // Shows the panel under `canvasRoot` (made on first use) or hides it; whether it is shown now.
     static bool Toggle(engine::Node* canvasRoot);
+    // Hides the panel when it is shown (the back key closes it before anything else); whether it was.
+    static bool Hide(engine::Node* canvasRoot);
     // Texts again in the language in use.
     void Refresh();
 

@@ -540,6 +540,9 @@ PopupBase* UIManager::GetCurrentOpenPopup() const {
 }
 
 bool UIManager::AndroidBackKey() {
+    if (UIKeyHelp::Hide(node())) {
+        return true;
+    }
     Prune();
     if (!m_listOpenPopup.empty()) {
         if (PopupBase* top = m_listOpenPopup.back().popupBase.Get()) {

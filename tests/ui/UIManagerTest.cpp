@@ -10,6 +10,7 @@
 #include "ui/PopupAnimationClips.h"
 #include "ui/PopupBaseAnimation.h"
 #include "ui/UIFadeOutIn.h"
+#include "ui/UIKeyHelp.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupBack.h"
 #include "ui/UISoundHook.h"
@@ -333,6 +334,18 @@ TEST(UIManagerBackKey, SwallowedWhileAPopupOpensThenActsLikeClose) {
     EXPECT_TRUE(w.ui->AndroidBackKey());
     EXPECT_EQ(p->popupState, POPUP_ANIMATION_STATE::CLOSE_PLAYING_ANIMATION);
     EXPECT_EQ(g_log, (Lines{"Anim.back", "Anim.back"}));
+}
+
+TEST(UIManagerBackKey, ClosesTheKeyHelpBeforeThePopupUnderIt) {
+    ManagerWorld w;
+    w.ui->OpenPopup<UIPopupTestA>();
+    ASSERT_TRUE(UIKeyHelp::Toggle(w.ui->node()));
+    g_log.clear();
+    EXPECT_TRUE(w.ui->AndroidBackKey());
+    EXPECT_FALSE(w.ui->node()->Find(UIKeyHelp::kName)->activeSelf());
+    EXPECT_TRUE(g_log.empty());  // the popup did not see that press
+    EXPECT_TRUE(w.ui->AndroidBackKey());
+    EXPECT_EQ(g_log, (Lines{"A.back"}));
 }
 
 TEST(UIManagerBackKey, GoesToTheTopPopupThenTheScene) {
