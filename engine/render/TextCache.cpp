@@ -1,7 +1,5 @@
 #include "engine/render/TextCache.h"
 
-#include "engine/core/Log.h"
-#include "engine/platform/detail/SdlRuntime.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RichText.h"
 #include "engine/render/detail/Bidi.h"
@@ -17,7 +15,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <unordered_map>
 #include <vector>
