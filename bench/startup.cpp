@@ -4,11 +4,13 @@
 // 1/60 s and cost only their compute, so the child's CPU time (user + system) is the compute to
 // the first interactive frame.
 //   BM_StartWarm  files in the page cache (after one run);
-//   BM_StartCold  the assets and the fonts dropped from the page cache first (posix_fadvise).
+//   BM_StartCold  the assets and the fonts dropped from the page cache first (posix_fadvise);
+// child_cpu_ms is the median over the iterations, child_cpu_max_ms the slowest run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +34,9 @@ struct RunResult {
 };
 
 RunResult RunOnce(const fs::path& dataDir, const fs::path& steps) {
-    const std::string binary = PLINKORA_BINARY;
+    // Another build of the game (an older one, to compare) may be named in the environment.
+    const char* other = std::getenv("PLINKORA_STARTUP_BINARY");
+    const std::string binary = other && *other ? other : PLINKORA_BINARY;
     const std::string data = dataDir.string();
     const std::string input = steps.string();
     std::vector<std::string> args{binary, "--headless", "--data-dir", data, "--input", input, "--lang", "EN"};
@@ -76,6 +80,15 @@ void Evict(const fs::path& root) {
     }
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
 void Run(benchmark::State& state, bool cold) {
     const fs::path dir = fs::temp_directory_path() / ("plinkora-bench-start-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -83,7 +96,7 @@ void Run(benchmark::State& state, bool cold) {
     std::ofstream(steps) << R"([{"waitFor": "SceneGame", "max": 3000}])";
     const fs::path data = dir / "data";
     RunOnce(data, steps);  // the first run makes the player; the measured ones load it
-    double cpu = 0.0;
+    std::vector<double> cpu;
     long rss = 0;
     for (auto _ : state) {
         if (cold) {
@@ -99,11 +112,12 @@ void Run(benchmark::State& state, bool cold) {
             state.SkipWithError("the game did not reach the game scene");
             break;
         }
-        cpu += r.cpuSeconds;
+        cpu.push_back(r.cpuSeconds);
         rss = std::max(rss, r.maxRssKb);
     }
-    state.counters["child_cpu_ms"] = benchmark::Counter(
-        state.iterations() > 0 ? 1e3 * cpu / static_cast<double>(state.iterations()) : 0.0);
+    state.counters["child_cpu_ms"] = benchmark::Counter(1e3 * Median(cpu));
+    state.counters["child_cpu_max_ms"] =
+        benchmark::Counter(cpu.empty() ? 0.0 : 1e3 * *std::max_element(cpu.begin(), cpu.end()));
     state.counters["max_rss_mb"] = benchmark::Counter(static_cast<double>(rss) / 1024.0);
     std::error_code ec;
     fs::remove_all(dir, ec);

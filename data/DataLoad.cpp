@@ -49,17 +49,14 @@ std::vector<std::string> ListResources(const std::string& folder) {
     return {names.begin(), names.end()};
 }
 
-// Every level map is read once while the records are built; a level of the table without a
-// map is reported here rather than when the player picks it.
-void ReadLevelMaps(const DataList<LevelData>& levels) {
-    std::set<std::string> read;
-    for (const std::string& name : ListResources("Table/Output")) {
-        if (engine::Resources::LoadText("Table/Output/" + name)) {
-            read.insert("Table/Output/" + name);
-        }
-    }
+// A level of the table without a map is reported at start rather than when the player picks it.
+// The folder listing is enough for that: a map is read (and a broken one reported) only when its
+// level is opened, and `levels validate` checks every map in full.
+void CheckLevelMaps(const DataList<LevelData>& levels) {
+    const std::vector<std::string> names = ListResources("Table/Output");
     for (const auto& level : levels) {
-        if (!read.contains(engine::Format("Table/Output/level_{0:D4}", level->level))) {
+        const std::string name = engine::Format("level_{0:D4}", level->level);
+        if (!std::binary_search(names.begin(), names.end(), name)) {
             engine::Log::Warning(engine::Format("level {0} has no map", level->level));
         }
     }
@@ -245,7 +242,7 @@ DataList<LevelData> DataLoadLevel() {
             break;
         }
     }
-    ReadLevelMaps(out);
+    CheckLevelMaps(out);
     return out;
 }
 

@@ -1,23 +1,20 @@
 #include "engine/render/TextCache.h"
 
-#include "engine/core/Log.h"
-#include "engine/platform/detail/SdlRuntime.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RichText.h"
 #include "engine/render/detail/Bidi.h"
+#include "engine/render/detail/FontFaces.h"
 #include "engine/render/detail/LineBreaks.h"
 #include "engine/render/detail/SurfaceBitmap.h"
 #include "engine/render/detail/TextScript.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -30,12 +27,6 @@ using detail::Script;
 
 constexpr char32_t kEllipsis = 0x2026;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-struct FaceId {
-    std::string file;
-    int index = 0;
-    bool operator<(const FaceId& o) const { return file != o.file ? file < o.file : index < o.index; }
-};
 
 bool IsSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0;
@@ -126,11 +117,7 @@ TextAlign Mirrored(TextAlign a, bool rtl) {
 
 struct TextCache::Impl {
     RenderDevice* device = nullptr;
-    bool ttfReady = false;
-    bool fcReady = false;
-    std::map<std::pair<std::string, bool>, FaceId> families;
-    std::map<std::pair<FaceId, int>, TTF_Font*> fonts;
-    std::vector<std::string> failed;
+    detail::FontFaces faces;
 
     // A block: measured (layout kept until it is rasterised) or rendered.
     struct Entry : TextImage {
@@ -146,39 +133,14 @@ struct TextCache::Impl {
     int renderedCount = 0;
     std::string scratch;
 
-    Impl() {
-        detail::QuitSdlAtExit();
-        ttfReady = TTF_WasInit() > 0 || TTF_Init() == 0;
-        if (!ttfReady) {
-            Log::Error(std::string("text: cannot start the font renderer: ") + TTF_GetError());
-        }
-        fcReady = FcInit() == FcTrue;
-    }
-
-    ~Impl() {
-        entries.clear();
-        CloseFonts();
-        if (ttfReady) {
-            TTF_Quit();
-        }
-        if (fcReady) {
-            FcFini();
-        }
-    }
-
-    void CloseFonts() {
-        for (auto& [key, font] : fonts) {
-            if (font) {
-                TTF_CloseFont(font);
-            }
-        }
-        fonts.clear();
-    }
-
-    // The game's names for its faces, then any installed family.
-    static std::pair<std::string, bool> MapFamily(std::string_view family, bool bold) {
+    // The game's names for its faces, then any installed family. "GodoB" is the game's bold face:
+    // its CJK text comes from the CJK collection and the rest from a Latin face, so that 20 MB
+    // collection is opened only when CJK text is shown.
+    static std::pair<std::string, bool> MapFamily(std::string_view family, bool bold,
+                                                  Script script = Script::Latin) {
         if (family.empty() || family == "GodoB") {
-            return {"Noto Sans CJK SC", true};
+            const bool cjk = script == Script::Han || script == Script::Kana || script == Script::Hangul;
+            return {cjk ? "Noto Sans CJK SC" : "Noto Sans", true};
         }
         if (family == "Pridi-Regular") {
             return {"Noto Sans Thai", bold};
@@ -186,70 +148,17 @@ struct TextCache::Impl {
         return {std::string(family), bold};
     }
 
-    FaceId FindFace(const std::string& family, bool bold) {
-        auto key = std::make_pair(family, bold);
-        auto it = families.find(key);
-        if (it != families.end()) {
-            return it->second;
-        }
-        FaceId face;
-        if (fcReady) {
-            FcPattern* pattern = FcPatternCreate();
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-            FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-            FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult result = FcResultNoMatch;
-            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-            if (match) {
-                FcChar8* file = nullptr;
-                int index = 0;
-                if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-                    face.file = reinterpret_cast<const char*>(file);
-                }
-                if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) {
-                    face.index = index;
-                }
-                FcPatternDestroy(match);
-            }
-            FcPatternDestroy(pattern);
-        }
-        if (face.file.empty()) {
-            Log::Warning("text: no font file for the family \"" + family + "\"");
-        }
-        families.emplace(key, face);
-        return face;
-    }
+    // Every font of one layout is set to its size when it is fetched, so the layout's metrics
+    // all hold that size; drawing it later sets the size again (FontFaces::Resize).
+    TTF_Font* Font(const detail::FontFace& face, int size) { return faces.At(face, size); }
 
-    TTF_Font* Font(const FaceId& face, int size) {
-        if (!ttfReady || face.file.empty()) {
-            return nullptr;
-        }
-        auto key = std::make_pair(face, size);
-        auto it = fonts.find(key);
-        if (it != fonts.end()) {
-            return it->second;
-        }
-        TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), size, face.index);
-        if (!font && std::find(failed.begin(), failed.end(), face.file) == failed.end()) {
-            failed.push_back(face.file);
-            Log::Warning("text: cannot open " + face.file + ": " + TTF_GetError());
-        }
-        if (font) {
-            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        }
-        fonts.emplace(key, font);
-        return font;
-    }
-
-    TTF_Font* FamilyFont(std::string_view family, bool bold, int size) {
-        const auto [name, b] = MapFamily(family, bold);
-        return Font(FindFace(name, b), size);
+    TTF_Font* FamilyFont(std::string_view family, bool bold, int size, Script script = Script::Latin) {
+        const auto [name, b] = MapFamily(family, bold, script);
+        return Font(faces.Find(name, b), size);
     }
 
     TTF_Font* FallbackFont(Script script, bool bold, int size) {
-        return Font(FindFace(detail::FallbackFamily(script), bold), size);
+        return Font(faces.Find(detail::FallbackFamily(script), bold), size);
     }
 
     static bool Covers(TTF_Font* font, std::u32string_view cps) {
@@ -279,7 +188,6 @@ struct TextCache::Impl {
         // Fallback faces take the weight of the family ("GodoB" is a bold face), so a line of
         // Arabic with numbers in it has one weight.
         const bool weight = MapFamily(style.family, bold).second;
-        TTF_Font* primary = FamilyFont(style.family, bold, size);
         struct Span {
             std::size_t first, last;
             Script script;
@@ -304,6 +212,7 @@ struct TextCache::Impl {
         for (const Span& sp : spans) {
             const Script script = sp.script == Script::Neutral ? Script::Latin : sp.script;
             const std::u32string_view range(p.cps.data() + sp.first, sp.last - sp.first);
+            TTF_Font* primary = FamilyFont(style.family, bold, size, script);
             TTF_Font* font = primary;
             if (!primary || !Covers(primary, range)) {
                 TTF_Font* fallback = FallbackFont(script, weight, size);
@@ -668,6 +577,7 @@ struct TextCache::Impl {
     }
 
     Bitmap Rasterise(const Layout& layout, const TextStyle& style) {
+        const int size = std::clamp(style.pixelSize, 1, 512);
         Bitmap b;
         b.width = layout.width;
         b.height = layout.height;
@@ -682,6 +592,7 @@ struct TextCache::Impl {
                 if (!piece.font || piece.text.empty()) {
                     continue;
                 }
+                faces.Resize(piece.font, size);
                 Prepare(piece.font, piece.script, piece.rtl);
                 SDL_Surface* s =
                     TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), SDL_Color{255, 255, 255, 255});
@@ -878,8 +789,16 @@ int TextCache::cachedCount() const {
 }
 
 std::string TextCache::FontFileFor(std::string_view family, bool bold) {
-    auto [name, b] = Impl::MapFamily(family, bold);
-    return Instance().m_impl->FindFace(name, b).file;
+    auto [name, b] = Impl::MapFamily(family, bold, Script::Han);
+    return Instance().m_impl->faces.Find(name, b).file;
+}
+
+std::vector<std::string> TextCache::openFontFiles() const {
+    std::vector<std::string> files;
+    for (const detail::FontFace& face : m_impl->faces.opened()) {
+        files.push_back(face.file);
+    }
+    return files;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,9 +18,10 @@ class Texture;
 // paragraph; a right-to-left paragraph (Arabic) mirrors them, so its lines start at the right.
 enum class TextAlign { Left, Center, Right };
 
-// How a string is drawn. Families are the game's names: "GodoB" (the default, CJK-capable face) and
-// "Pridi-Regular" (the Thai face); other names are looked up through fontconfig. Every family falls
-// back per script (Latin, Thai, Arabic, Chinese, Japanese, Korean) so mixed strings render whole.
+// How a string is drawn. Families are the game's names: "GodoB" (the default bold face, with CJK)
+// and "Pridi-Regular" (the Thai face); other names are looked up through fontconfig. Every family
+// falls back per script (Latin, Thai, Arabic, Chinese, Japanese, Korean) so mixed strings render
+// whole. Faces open when a text first needs them, one per font face for every size.
 struct TextStyle {
     std::string family = "GodoB";
     int pixelSize = 28;  // font size in screen pixels
@@ -92,8 +94,11 @@ public:
     // Blocks rasterised for drawing (measured-only blocks do not count).
     int cachedCount() const;
 
-    // The font file fontconfig picked for a family (empty when none): diagnostics and tests.
+    // The font file fontconfig picked for a family (empty when none): diagnostics and tests. For
+    // "GodoB" that is its CJK face; its other scripts are drawn with a Latin face.
     static std::string FontFileFor(std::string_view family, bool bold);
+    // The font files this cache has opened so far, a file once per face in it: diagnostics and tests.
+    std::vector<std::string> openFontFiles() const;
 
     TextCache();
     ~TextCache();

@@ -5,6 +5,7 @@
 #include "engine/platform/detail/SdlRuntime.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/detail/SurfaceBitmap.h"
+#include "engine/render/detail/SvgSize.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,8 +22,10 @@ bool EndsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Rasterises an SVG at `scale` pixels per unit; reports its own size in `source`.
-SDL_Surface* LoadSvg(const std::string& file, float scale, Vector2& source) {
+// Rasterises an SVG at `scale` pixels per unit; reports its own size in `source`. Without pixels
+// (a device that only keeps sizes) only the size is found, and nothing is drawn when the header
+// gives it.
+Bitmap LoadSvg(const std::string& file, float scale, bool pixels, Vector2& source) {
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // SDL_image leaks the parsed picture when it has no size, so such files never reach it.
@@ -30,25 +33,43 @@ SDL_Surface* LoadSvg(const std::string& file, float scale, Vector2& source) {
     if (svg == std::string::npos ||
         (text.find("width", svg) == std::string::npos && text.find("viewBox", svg) == std::string::npos)) {
         IMG_SetError("not an SVG picture with a size");
-        return nullptr;
+        return {};
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    SDL_Surface* natural = IMG_LoadSVG_RW(rw);
-    SDL_RWclose(rw);
-    if (!natural) {
-        return nullptr;
+    auto sized = [&](Vector2 natural) {
+        source = natural;
+        return std::abs(scale - 1.0f) < 1e-3f
+                   ? std::pair{static_cast<int>(natural.x), static_cast<int>(natural.y)}
+                   : std::pair{std::max(1, static_cast<int>(std::lround(natural.x * scale))),
+                               std::max(1, static_cast<int>(std::lround(natural.y * scale)))};
+    };
+    auto draw = [&](int w, int h) {
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+        Bitmap bitmap = detail::SurfaceToBitmap(surface);
+        SDL_FreeSurface(surface);
+        return bitmap;
+    };
+    if (const auto natural = detail::SvgNaturalSize(text)) {
+        const auto [w, h] = sized(*natural);
+        if (!pixels) {
+            Bitmap bitmap;
+            bitmap.width = w;
+            bitmap.height = h;
+            return bitmap;
+        }
+        return draw(w, h);
     }
-    source = {static_cast<float>(natural->w), static_cast<float>(natural->h)};
-    if (std::abs(scale - 1.0f) < 1e-3f) {
+    // No plain size in the header: the reader finds it, which takes one drawing at its own size.
+    Bitmap natural = draw(0, 0);
+    if (natural.empty()) {
         return natural;
     }
-    SDL_FreeSurface(natural);
-    const int w = std::max(1, static_cast<int>(std::lround(source.x * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(source.y * scale)));
-    rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return sized;
+    const auto [w, h] = sized({static_cast<float>(natural.width), static_cast<float>(natural.height)});
+    if (w == natural.width && h == natural.height) {
+        return natural;
+    }
+    return draw(w, h);
 }
 
 }  // namespace
@@ -115,20 +136,17 @@ std::shared_ptr<Texture> TextureCache::Load(const std::string& path) {
     }
     const std::string name = file->string();
     Vector2 source;
-    SDL_Surface* surface = nullptr;
+    Bitmap bitmap;
     if (EndsWith(name, ".svg")) {
-        surface = LoadSvg(name, m_rasterScale, source);
-    } else {
-        surface = IMG_Load(name.c_str());
-        if (surface) {
-            source = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-        }
+        bitmap = LoadSvg(name, m_rasterScale, m_device->HasPixels(), source);
+    } else if (SDL_Surface* surface = IMG_Load(name.c_str())) {
+        source = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+        bitmap = detail::SurfaceToBitmap(surface);
+        SDL_FreeSurface(surface);
     }
-    if (!surface) {
+    if (bitmap.empty()) {
         return report(std::string("cannot be read (") + IMG_GetError() + ")");
     }
-    Bitmap bitmap = detail::SurfaceToBitmap(surface);
-    SDL_FreeSurface(surface);
     auto texture = m_device->CreateTexture(bitmap, source);
     if (!texture) {
         return report("the device refused it");

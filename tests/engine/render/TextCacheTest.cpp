@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,6 +38,55 @@ TEST(TextFonts, EveryScriptFallsBackToAFaceThatHasIt) {
         EXPECT_NEAR(godo / thai, 1.0f, 0.2f) << s;
     }
     EXPECT_GT(text.Measure("第12关 得分", Style("Pridi-Regular")).x, 100.0f);
+}
+
+// One open face per font face, resized for each text; the CJK collection stays closed until CJK
+// text is laid out.
+TEST(TextFonts, FacesOpenWhenNeededOncePerFaceForEverySize) {
+    TextCache text;
+    for (int px : {20, 44, 31}) {
+        text.Measure("Level 12", Style("GodoB", px));
+    }
+    const std::vector<std::string> latin = text.openFontFiles();
+    ASSERT_EQ(latin.size(), 1u);
+    EXPECT_EQ(latin[0].find("CJK"), std::string::npos) << latin[0];
+    text.Measure("レベル 12", Style("GodoB", 31));
+    text.Measure("第12关", Style("GodoB", 20));
+    text.Measure("레벨 12", Style("GodoB", 44));
+    const std::vector<std::string> cjk = text.openFontFiles();
+    ASSERT_EQ(cjk.size(), 2u) << "one face for Chinese, Japanese and Korean";
+    EXPECT_NE(cjk[1].find("CJK"), std::string::npos) << cjk[1];
+}
+
+// A face resized for another text must be drawn and measured at the size of each text.
+TEST(TextFonts, ResizedFacesGiveTheSameBlocksAsFreshOnes) {
+    auto device = engine::CreateOffscreenRenderDevice(400, 120);
+    struct Case {
+        const char* text;
+        const char* family;
+    };
+    for (const Case& c :
+         {Case{"Score 10", "GodoB"}, Case{"第12关", "GodoB"}, Case{"ด่านที่ 12", "Pridi-Regular"}}) {
+        TextCache fresh;
+        fresh.SetDevice(device.get());
+        const engine::TextImage& expected = fresh.Render(c.text, Style(c.family, 24));
+        ASSERT_TRUE(expected.texture) << c.text;
+        const std::vector<bool> expectedInk = text_test::InkColumns(*device, expected);
+
+        TextCache reused;
+        reused.SetDevice(device.get());
+        reused.Measure(c.text, Style(c.family, 24));  // laid out at 24, drawn after the resizes below
+        reused.Measure(c.text, Style(c.family, 60));
+        EXPECT_EQ(reused.Measure("Other 99", Style(c.family, 24)),
+                  fresh.Measure("Other 99", Style(c.family, 24)));
+        reused.Measure(c.text, Style(c.family, 9));
+        const engine::TextImage& drawn = reused.Render(c.text, Style(c.family, 24));
+        EXPECT_EQ(drawn.size, expected.size) << c.text;
+        EXPECT_EQ(drawn.baseline, expected.baseline) << c.text;
+        EXPECT_EQ(text_test::InkColumns(*device, drawn), expectedInk) << c.text;
+        fresh.SetDevice(nullptr);
+        reused.SetDevice(nullptr);
+    }
 }
 
 TEST(TextLayout, WrapsAtSpacesAndBetweenChineseCharacters) {
