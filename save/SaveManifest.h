@@ -32,6 +32,8 @@ public:
     bool Matches(std::string_view key, const std::optional<std::string>& bytes) const;
     // Atomic; false (logged) when the write fails.
     bool Write() const;
+    // The file's text, for a writer that commits it with other files.
+    std::string Text() const;
 
     static std::uint64_t Hash(std::string_view bytes);
 
