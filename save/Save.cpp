@@ -551,7 +551,8 @@ SaveResult SaveData() {
         anyChange = anyChange || record.write;
         records.push_back(std::move(record));
     });
-    if (!anyChange) {
+    std::error_code ec;
+    if (!anyChange && std::filesystem::is_regular_file(SaveManifest::Path(), ec)) {
         result.committed = true;  // both copies already hold this save
         return Finish(std::move(result));
     }
@@ -619,7 +620,6 @@ SaveResult SaveData() {
         if (staged) {
             fail(error.empty() ? std::string("manifest not written") : error);
         }
-        std::error_code ec;
         for (const Record& record : records) {
             if (record.write) {
                 std::filesystem::remove(NextPath(record.key), ec);  // frees the room they took

@@ -63,10 +63,6 @@ bool SaveManifest::Matches(std::string_view key, const std::optional<std::string
     return bytes && bytes->size() == it->second.size && Hash(*bytes) == it->second.hash;
 }
 
-bool SaveManifest::Write() const {
-    return engine::io::WriteFileAtomic(Path(), Text());
-}
-
 std::string SaveManifest::Text() const {
     engine::json::Value doc = engine::json::Value::object();
     doc["version"] = kVersion;
