@@ -236,10 +236,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 }
 
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
-    errno = 0;
-    if (int err = InjectedFault(IoStep::Rename, to); err != 0 || ::rename(from.c_str(), to.c_str()) != 0) {
-        errno = err ? err : errno;
-        return Fail(error, "cannot replace " + to.string());
+    if (!RenameFile(from, to, error)) {
+        return false;
     }
     SyncFolderOfOneFile(to.parent_path());
     return true;
