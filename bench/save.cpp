@@ -1,4 +1,4 @@
-// Time of a whole save and load of a player with every level of the game played.
+// Time of a save and a load of a player with every level of the game played.
 #include "save/Save.h"
 
 #include "engine/core/Log.h"
@@ -52,14 +52,71 @@ private:
     std::filesystem::path m_path;
 };
 
-void BM_SaveData(benchmark::State& state) {
+// What a level clear changes: the level's stars and state, and the player's gems and clears.
+void ClearOneLevel(int n) {
+    auto& level = *Save::Level::levels[static_cast<std::size_t>(n) % Save::Level::levels.size()];
+    level.star = (level.star + 1) % 4;
+    level.state = LOCK_STATE::COMPLETE;
+    Save::UserData::userSave->gem += 20;
+    Save::UserData::userSave->clearLevel += 1;
+}
+
+// Every record changed: the first save after a cloud restore or a new install.
+void ChangeEverything(int n) {
+    ClearOneLevel(n);
+    for (auto& ball : Save::Ball::saveBalls) {
+        ball->isSelect = !ball->isSelect;
+    }
+    for (auto& bg : Save::Background::saveBackgrounds) {
+        bg->isOpen = !bg->isOpen;
+    }
+    for (auto& level : Save::Level::levels) {
+        level->enableAdsSplash = !level->enableAdsSplash;
+    }
+    for (auto& pass : Save::Pass::savePasses) {
+        pass->getPremium = !pass->getPremium;
+    }
+    for (auto& time : Save::PlayTime::savePlayTimes) {
+        time->state = time->state == REWARD_STATE::WAIT ? REWARD_STATE::COMPLETE : REWARD_STATE::WAIT;
+    }
+    Save::DailyBonus::saveDailyBonus->nextReward = n;
+    Save::DailyFree::saveDailyFree->rewardCount = n;
+    Save::Setting::saveSetting->EnableSound = !Save::Setting::saveSetting->EnableSound;
+    Save::UserData::localUserData->isShowReviewPopup = !Save::UserData::localUserData->isShowReviewPopup;
+}
+
+// Mostly waiting for the disk (its syncs): wall time is what the player feels.
+void BM_SaveAfterLevelClear(benchmark::State& state) {
     PlayerFolder folder;
+    Save::SaveData();
+    int n = 0;
+    for (auto _ : state) {
+        ClearOneLevel(n++);
+        Save::SaveData();
+    }
+}
+BENCHMARK(BM_SaveAfterLevelClear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A pause right after a save: nothing changed.
+void BM_SaveUnchanged(benchmark::State& state) {
+    PlayerFolder folder;
+    Save::SaveData();
     for (auto _ : state) {
         Save::SaveData();
     }
 }
-// Mostly waiting for the disk (fsync per file): wall time is what the player feels.
-BENCHMARK(BM_SaveData)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveEverythingChanged(benchmark::State& state) {
+    PlayerFolder folder;
+    Save::SaveData();
+    int n = 0;
+    for (auto _ : state) {
+        ChangeEverything(n++);
+        Save::SaveData();
+    }
+}
+BENCHMARK(BM_SaveEverythingChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Files first, as at every start.
 void BM_LoadData(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "engine/io/FileIO.h"
 #include "engine/io/Nrbf.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/io/WriteBatch.h"
 #include "save/JsonCodec.h"
 #include "save/SaveBinary.h"
 #include "save/SaveCheck.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -161,6 +163,35 @@ std::vector<std::string>& PendingMoves() {
     return keys;
 }
 
+// What each record file holds since the last committed save (or the load that read it from one),
+// so that a save writes only the records whose bytes differ. A record missing here (read from
+// the settings copy, from files of an older install, or never saved) is written whole.
+struct OnDisk {
+    std::filesystem::path folder;
+    std::map<std::string, std::string, std::less<>> bytes;
+};
+OnDisk& Written() {
+    static OnDisk written;
+    return written;
+}
+
+// True when the record file of `key` already holds `bytes`: the last committed save left them,
+// and the file still has their size (a file removed or replaced behind the game's back is
+// written again).
+bool AlreadyWritten(const std::string& key, const std::string& bytes) {
+    const OnDisk& written = Written();
+    auto it = written.bytes.find(key);
+    if (written.folder != DataFolder() || it == written.bytes.end() || it->second != bytes) {
+        return false;
+    }
+    if (std::find(PendingMoves().begin(), PendingMoves().end(), key) != PendingMoves().end()) {
+        return true;  // in its staged copy, moved before anything is staged
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(GetFilePath(key), ec);
+    return !ec && size == bytes.size();
+}
+
 SaveResult& LastResult() {
     static SaveResult result;
     return result;
@@ -180,11 +211,20 @@ SaveResult Finish(SaveResult result) {
     return result;
 }
 
-bool FinishPendingMoves() {
+// Moves staged copies of a committed save into place; one folder sync makes the moves durable.
+bool FinishPendingMoves(SaveResult& result) {
     auto& pending = PendingMoves();
+    if (pending.empty()) {
+        return true;
+    }
     std::erase_if(pending, [](const std::string& key) {
-        return engine::io::ReplaceFile(NextPath(key), GetFilePath(key));
+        return engine::io::RenameFile(NextPath(key), GetFilePath(key));
     });
+    std::string error;
+    if (!engine::io::SyncFolder(DataFolder(), &error)) {
+        result.ok = false;  // the moves are done, only their durability is in doubt
+        result.failures.push_back(std::move(error));
+    }
     return pending.empty();
 }
 
@@ -295,6 +335,7 @@ LoadResult LoadData() {
     LoadResult result;
     ReadOnlyReasons().clear();
     PendingMoves().clear();
+    Written() = OnDisk{DataFolder(), {}};
     engine::io::EnsureDirectory(DataFolder());
     RemoveStaleTemporaries();
     auto& store = engine::SettingsStore::Instance();
@@ -409,6 +450,9 @@ LoadResult LoadData() {
             if (file.matches != matching || !decoded) {
                 return false;
             }
+            if (matching) {
+                Written().bytes[file.key] = *file.bytes;
+            }
             field = std::move(*decoded);
             decoded.reset();
             return true;
@@ -479,22 +523,41 @@ SaveResult SaveData() {
         return Finish(std::move(result));
     }
     auto& store = engine::SettingsStore::Instance();
-    const std::int64_t generation = ++g_generation;
-    store.SetInt(kGenerationKey, generation);
-    std::vector<std::pair<std::string, std::string>> files;
+    struct Record {
+        std::string key;
+        std::string bytes;
+        bool write = false;  // its file does not hold these bytes yet
+    };
+    std::vector<Record> records;
     bool encoded = true;
+    bool anyChange = store.dirty() || !PendingMoves().empty();
     ForEachBinding([&](SaveLoadObject binding, const auto& field) {
-        store.SetString(binding.key, Util::JsonCodec::SerializeObject(field));
+        const std::string json = Util::JsonCodec::SerializeObject(field);
+        if (!store.HoldsString(binding.key, json)) {
+            store.SetString(binding.key, json);
+            anyChange = true;
+        }
         std::string error;
         auto bytes = SaveBinary::Encode(field, &error);
         if (bytes.empty()) {
             encoded = false;
+            anyChange = true;
             fail(engine::Format("save \"{0}\" cannot be encoded: {1}", binding.key, error));
             engine::Log::Error(result.failures.back());
             return;
         }
-        files.emplace_back(binding.key, std::string(bytes.begin(), bytes.end()));
+        Record record{binding.key, std::string(bytes.begin(), bytes.end())};
+        record.write = !AlreadyWritten(record.key, record.bytes);
+        anyChange = anyChange || record.write;
+        records.push_back(std::move(record));
     });
+    std::error_code ec;
+    if (!anyChange && std::filesystem::is_regular_file(SaveManifest::Path(), ec)) {
+        result.committed = true;  // both copies already hold this save
+        return Finish(std::move(result));
+    }
+    const std::int64_t generation = ++g_generation;
+    store.SetInt(kGenerationKey, generation);
     // The settings copy is whole on its own: a load reads it first while it is newer than the
     // files, so it may go first.
     if (!store.Flush()) {
@@ -505,40 +568,64 @@ SaveResult SaveData() {
         engine::Log::Error(result.failures.back());
         return Finish(std::move(result));
     }
-    if (!FinishPendingMoves()) {
+    if (!FinishPendingMoves(result)) {
         fail("the last save's files could not be moved into place; not staging a new one");
         return Finish(std::move(result));
     }
-    // Stage every file, then commit with the manifest, then move the files into place: until the
-    // manifest is written the files of the last committed save are untouched, and once it is, a
-    // load finishes the moves a failure or a kill left.
+    // Stage the changed records and the manifest's temporary, sync them (one fdatasync each),
+    // commit by renaming the manifest into place, then move the staged files and sync the folder
+    // once. Until the manifest is renamed the files of the last committed save are untouched;
+    // once it is, a load finishes the moves a failure or a kill left. Unchanged records keep
+    // their files, which the new manifest lists as they are.
     SaveManifest manifest;
     manifest.SetGeneration(generation);
+    for (const Record& record : records) {
+        manifest.Set(record.key, record.bytes);
+    }
+    const std::filesystem::path manifestTemporary = engine::io::TemporaryPath(SaveManifest::Path());
     bool staged = encoded;
-    for (const auto& [key, bytes] : files) {
-        manifest.Set(key, bytes);
+    {
+        engine::io::WriteBatch batch;
         std::string error;
-        if (!engine::io::WriteFileAtomic(NextPath(key), bytes, &error)) {
+        for (const Record& record : records) {
+            if (staged && record.write && !batch.Write(NextPath(record.key), record.bytes, &error)) {
+                fail(error);
+                staged = false;
+            }
+        }
+        if (staged && !batch.Write(manifestTemporary, manifest.Text(), &error)) {
+            fail(error);
+            staged = false;
+        }
+        if (staged && !batch.Sync(&error)) {
             fail(error);
             staged = false;
         }
     }
-    if (staged && manifest.Write()) {
+    std::string error;
+    if (staged && engine::io::RenameFile(manifestTemporary, SaveManifest::Path(), &error)) {
         result.committed = true;
-        for (const auto& [key, bytes] : files) {
-            PendingMoves().push_back(key);
+        OnDisk& written = Written();
+        written.folder = DataFolder();
+        for (Record& record : records) {
+            if (record.write) {
+                PendingMoves().push_back(record.key);
+            }
+            written.bytes[record.key] = std::move(record.bytes);
         }
-        if (!FinishPendingMoves()) {
+        if (!FinishPendingMoves(result)) {
             fail("some files of save " + std::to_string(generation) + " wait in their staged copies");
         }
     } else {
         if (staged) {
-            fail("manifest not written");
+            fail(error.empty() ? std::string("manifest not written") : error);
         }
-        for (const auto& [key, bytes] : files) {
-            std::error_code ec;
-            std::filesystem::remove(NextPath(key), ec);  // frees the room they took
+        for (const Record& record : records) {
+            if (record.write) {
+                std::filesystem::remove(NextPath(record.key), ec);  // frees the room they took
+            }
         }
+        std::filesystem::remove(manifestTemporary, ec);
     }
     if (!result.ok) {
         engine::Log::Warning(engine::Format("save {0} failed ({1}); {2}", generation, result.failures.front(),
@@ -639,6 +726,7 @@ void Clear() {
     LastResult() = SaveResult{};
     ReadOnlyReasons().clear();
     PendingMoves().clear();
+    Written() = OnDisk{};
     ForEachBinding([](SaveLoadObject, auto& field) { Reset(field); });
 }
 

@@ -116,8 +116,10 @@ struct SaveResult {
 // files that cannot be used; stored values out of their range are replaced, one log line each.
 LoadResult LoadData();
 // Writes every bound field to the settings store with the save's number ("saveGeneration") and
-// flushes it, then stages every file, commits with the manifest and moves the files into place.
-// Every write is checked; the manifest is written only when every file of the save is whole.
+// flushes it, then stages the record files whose bytes differ from what their files hold, commits
+// with the manifest (which lists every file) and moves the staged files into place. A save that
+// changes nothing writes nothing. Every write is checked; the manifest is written only when every
+// file of the save is whole.
 SaveResult SaveData();
 
 // The result of the last SaveData of this run (ok while none ran).

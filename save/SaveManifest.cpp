@@ -63,7 +63,7 @@ bool SaveManifest::Matches(std::string_view key, const std::optional<std::string
     return bytes && bytes->size() == it->second.size && Hash(*bytes) == it->second.hash;
 }
 
-bool SaveManifest::Write() const {
+std::string SaveManifest::Text() const {
     engine::json::Value doc = engine::json::Value::object();
     doc["version"] = kVersion;
     doc["generation"] = m_generation;
@@ -71,7 +71,7 @@ bool SaveManifest::Write() const {
     for (const auto& [key, entry] : m_entries) {
         files[key] = {{"size", entry.size}, {"hash", Hex(entry.hash)}};
     }
-    return engine::io::WriteFileAtomic(Path(), engine::json::Dump(doc, 1));
+    return engine::json::Dump(doc, 1);
 }
 
 std::optional<SaveManifest> SaveManifest::Read() {

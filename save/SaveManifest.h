@@ -30,8 +30,8 @@ public:
     // True when the file of `key` holds what the manifest lists; a file the manifest does not
     // list matches only when it is missing.
     bool Matches(std::string_view key, const std::optional<std::string>& bytes) const;
-    // Atomic; false (logged) when the write fails.
-    bool Write() const;
+    // The file's text; the save writes it with the record files and renames it into place last.
+    std::string Text() const;
 
     static std::uint64_t Hash(std::string_view bytes);
 

@@ -19,11 +19,6 @@ IoFaultHook& Hook() {
     return hook;
 }
 
-// The errno a test wants this step to fail with, or 0.
-int Injected(IoStep step, const std::filesystem::path& path) {
-    return Hook() ? Hook()(step, path) : 0;
-}
-
 bool Fail(std::string* error, const std::string& what) {
     std::string message = what + (errno ? std::string(": ") + std::strerror(errno) : std::string());
     Log::Error(message);
@@ -33,14 +28,48 @@ bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
-void SyncFolder(const std::filesystem::path& dir) {
+// The folder sync of a single replaced file: the file is whole either way, so a failure here
+// loses nothing and is not reported.
+void SyncFolderOfOneFile(const std::filesystem::path& dir) {
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        ::fsync(dfd);  // the rename is durable once the folder is; a failure here loses nothing
+        ::fsync(dfd);
         ::close(dfd);
     }
 }
 }  // namespace
+
+int InjectedFault(IoStep step, const std::filesystem::path& path) {
+    return Hook() ? Hook()(step, path) : 0;
+}
+
+WriteFault CurrentWriteFault() {
+    return g_fault;
+}
+
+std::filesystem::path TemporaryPath(const std::filesystem::path& path) {
+    std::filesystem::path tmp = path;
+    tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_counter++);
+    return tmp;
+}
+
+bool SyncFolder(const std::filesystem::path& dir, std::string* error) {
+    errno = 0;
+    const std::filesystem::path folder = dir.empty() ? std::filesystem::path(".") : dir;
+    if (int err = InjectedFault(IoStep::Sync, folder)) {
+        errno = err;
+        return Fail(error, "cannot sync the folder " + folder.string());
+    }
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) {
+        return Fail(error, "cannot open the folder " + folder.string());
+    }
+    const bool synced = ::fsync(dfd) == 0;
+    const int err = errno;
+    ::close(dfd);
+    errno = err;
+    return synced || Fail(error, "cannot sync the folder " + folder.string());
+}
 
 ReadResult ReadFileChecked(const std::filesystem::path& path, std::size_t maxBytes) {
     ReadResult result;
@@ -52,7 +81,7 @@ ReadResult ReadFileChecked(const std::filesystem::path& path, std::size_t maxByt
         }
         return result;
     };
-    if (int err = Injected(IoStep::Read, path)) {
+    if (int err = InjectedFault(IoStep::Read, path)) {
         return unreadable(err);
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -146,9 +175,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
     std::filesystem::path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        tmp = path;
-        tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_counter++);
-        if (int err = Injected(IoStep::Open, path)) {
+        tmp = TemporaryPath(path);
+        if (int err = InjectedFault(IoStep::Open, path)) {
             errno = err;
             break;
         }
@@ -168,7 +196,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
     };
     std::size_t done = 0;
     while (done < bytes.size()) {
-        if (int err = Injected(IoStep::Write, path)) {
+        if (int err = InjectedFault(IoStep::Write, path)) {
             return abandon(err, "cannot write " + tmp.string());
         }
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -180,13 +208,13 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         }
         done += static_cast<std::size_t>(n);
     }
-    if (int err = Injected(IoStep::Sync, path)) {
+    if (int err = InjectedFault(IoStep::Sync, path)) {
         return abandon(err, "cannot sync " + tmp.string());
     }
-    if (::fsync(fd) != 0) {
+    if (::fdatasync(fd) != 0) {  // the size is synced with the data; the rest of the inode need not be
         return abandon(errno, "cannot sync " + tmp.string());
     }
-    int closeErr = Injected(IoStep::Close, path);
+    int closeErr = InjectedFault(IoStep::Close, path);
     if (::close(fd) != 0 || closeErr != 0) {
         int saved = closeErr ? closeErr : errno;
         ::unlink(tmp.c_str());
@@ -197,23 +225,30 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         errno = 0;
         return Fail(error, "write of " + path.string() + " stopped before the rename (test fault)");
     }
-    if (int err = Injected(IoStep::Rename, path); err != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (int err = InjectedFault(IoStep::Rename, path); err != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
         int saved = err ? err : errno;
         ::unlink(tmp.c_str());
         errno = saved;
         return Fail(error, "cannot replace " + path.string());
     }
-    SyncFolder(dir);
+    SyncFolderOfOneFile(dir);
     return true;
 }
 
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+    if (!RenameFile(from, to, error)) {
+        return false;
+    }
+    SyncFolderOfOneFile(to.parent_path());
+    return true;
+}
+
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
     errno = 0;
-    if (int err = Injected(IoStep::Rename, to); err != 0 || ::rename(from.c_str(), to.c_str()) != 0) {
+    if (int err = InjectedFault(IoStep::Rename, to); err != 0 || ::rename(from.c_str(), to.c_str()) != 0) {
         errno = err ? err : errno;
         return Fail(error, "cannot replace " + to.string());
     }
-    SyncFolder(to.parent_path());
     return true;
 }
 

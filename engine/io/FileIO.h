@@ -10,9 +10,10 @@
 
 namespace engine {
 
-// Whole-file reads and atomic writes. Every file the game writes goes through WriteFileAtomic:
-// a temporary file in the same folder, fsync, rename over the old file, fsync of the folder, so a
-// crash or a full disk leaves either the old file or the new one, never a mix.
+// Whole-file reads and atomic writes. A file the game writes on its own goes through
+// WriteFileAtomic: a temporary file in the same folder, fdatasync, rename over the old file, fsync
+// of the folder, so a crash or a full disk leaves either the old file or the new one, never a mix.
+// Files written together (a save) use WriteBatch, RenameFile and one SyncFolder instead.
 namespace io {
 
 // A read that tells a file that is not there from one that is there but cannot be read: the
@@ -38,6 +39,16 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 // Renames `from` over `to` and syncs the folder; false (logged) when the rename fails.
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
                  std::string* error = nullptr);
+// The rename alone: durable once SyncFolder of the folder returns. False (logged) when it fails.
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::string* error = nullptr);
+// fsync of a folder: the renames and new files in it are durable after it. False (logged) when
+// it fails.
+bool SyncFolder(const std::filesystem::path& dir, std::string* error = nullptr);
+
+// A fresh name for a temporary of `path` in its folder ("<file>.tmp.<pid>.<n>"); nothing reads
+// such files, and a load removes the ones a crash left.
+std::filesystem::path TemporaryPath(const std::filesystem::path& path);
 
 // Keeps a copy of a file that could not be used as "<file>.damaged", the older copies moving to
 // "<file>.damaged.2" and ".3" (the oldest beyond three goes). Copied on disk, so a huge file costs
@@ -54,6 +65,10 @@ void SetWriteFaultForTesting(WriteFault fault);
 enum class IoStep { Open, Write, Sync, Close, Rename, Read };
 using IoFaultHook = std::function<int(IoStep step, const std::filesystem::path& path)>;
 void SetIoFaultHookForTesting(IoFaultHook hook);
+// For the file layer's own writers: the errno the hook gives this step (0 without a hook), and
+// the stop point set.
+int InjectedFault(IoStep step, const std::filesystem::path& path);
+WriteFault CurrentWriteFault();
 
 // Creates the folder and its parents; false when that fails.
 bool EnsureDirectory(const std::filesystem::path& dir);

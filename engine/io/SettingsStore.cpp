@@ -74,6 +74,12 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     m_dirty = true;
 }
 
+bool SettingsStore::HoldsString(std::string_view key, std::string_view value) const {
+    auto it = m_values.find(key);
+    return it != m_values.end() && std::holds_alternative<std::string>(it->second) &&
+           std::get<std::string>(it->second) == value;
+}
+
 std::int64_t SettingsStore::GetInt(std::string_view key, std::int64_t fallback) const {
     auto it = m_values.find(key);
     if (it == m_values.end() || !std::holds_alternative<std::int64_t>(it->second)) {

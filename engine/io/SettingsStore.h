@@ -36,6 +36,8 @@ public:
     void DeleteAll();
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     void SetString(std::string_view key, std::string_view value);
+    // True when `key` holds exactly this text (a writer that sets only what changed asks first).
+    bool HoldsString(std::string_view key, std::string_view value) const;
     std::int64_t GetInt(std::string_view key, std::int64_t fallback = 0) const;
     void SetInt(std::string_view key, std::int64_t value);
 
