@@ -159,8 +159,6 @@ void Startup::InstallHooks() {
     UISoundHook::InstallButtonSound();
 
     RoundHooks round = RoundHooks::WithServices();
-    round.playEffectSound =
-        WithSound([](SoundManager& s, std::string_view name) { s.PlayEffectSound(name); });
     round.stopBGM = WithSound([](SoundManager& s) { s.PlayBGM(SoundManager::SOUND_BGM_TYPE::NONE); });
     round.changeBGMVolume = WithSound([](SoundManager& s, float volume) { s.ChangeBGMVolume(volume); });
     // A closed result leads to the ready popup; without one, straight into the next attempt.

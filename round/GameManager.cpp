@@ -4,6 +4,7 @@
 #include "ingame/IngameData.h"
 
 #include "balls/GameBallManager.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -35,6 +36,10 @@ RoundHooks& Hooks() {
 // ---------------------------------------------------------------------------------------------
 // Activation and the state event
 
+void GameManager::Init(const RoundBindings& bindings) {
+    m_bindings = bindings;
+}
+
 void GameManager::OnEnable() {
     // The event copies its callback at every change: a bare pointer keeps that copy off the heap,
     // and OnDisable takes the callback away before this manager can go.
@@ -55,9 +60,6 @@ void GameManager::OnEnable() {
                     m->OnPointUp(p);
             });
     }
-    if (m_brickManager && !m_brickManager->m_host) {
-        m_brickManager->m_host = this;
-    }
     Ctl::ChangeState(GAME_STATE::INIT);
 }
 
@@ -67,9 +69,6 @@ void GameManager::OnDisable() {
     // As the routines they stand for would: a manager switched off counts no more.
     m_speedUpAt = -1.0;
     m_retrieveGuideAt = -1.0;
-    if (m_brickManager && m_brickManager->m_host == this) {
-        m_brickManager->m_host = nullptr;
-    }
 }
 
 void GameManager::Update() {
@@ -133,7 +132,6 @@ void GameManager::OpenPopup(ROUND_POPUP popup, RoundPopupRequest request) {
 
 void GameManager::ChangeGameState() {
     const GAME_STATE state = D::m_state;
-    engine::Log::Dev(std::string("State = ") + GameStateName(state));
     if (m_ballManager) {
         m_ballManager->SetActiveGripParticle(false);
     }
@@ -160,12 +158,15 @@ void GameManager::ChangeGameState() {
                     if (GameManager* m = self.Get()) {
                         m->OnCollisionBuff(buff);
                     }
-                });
-            m_ballManager->Init([self] {
-                if (GameManager* m = self.Get()) {
-                    m->OnAllBallArrived();
-                }
-            });
+                },
+                nullptr, m_bindings.sound);
+            m_ballManager->Init(
+                [self] {
+                    if (GameManager* m = self.Get()) {
+                        m->OnAllBallArrived();
+                    }
+                },
+                m_bindings.sound);
             SetObjectActive(m_objAlertDie, false);
             StopTimerSpeedUp();
             Ctl::ChangeState(GAME_STATE::FISRT_EFFECT);
@@ -270,7 +271,6 @@ void GameManager::Ready() {
     StopTimerSpeedUp();
     CheckTutorialSplash();
     m_ballManager->SetReady();
-    m_brickManager->SetReady();
 }
 
 void GameManager::CheckTutorialSplash() {
@@ -349,7 +349,7 @@ engine::Routine GameManager::FirstEffect() {
 engine::Routine GameManager::WaitEffect() {
     engine::RoutineAwaiter effects = engine::WaitWhile([this] { return Effects().IsAnyEffect(); });
     co_await effects;
-    engine::RoutineAwaiter home = engine::WaitUntil([this] { return m_ballManager->m_isCollectComplete; });
+    engine::RoutineAwaiter home = engine::WaitUntil([this] { return m_ballManager->IsCollectComplete(); });
     co_await home;
     engine::RoutineAwaiter praise =
         engine::WaitWhile([] { return RoundPopups::IsOpen(ROUND_POPUP::UIPopupExclamation); });
@@ -821,19 +821,8 @@ void GameManager::CloseResult(bool isNext) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// FieldHost
-
-GAME_STATE GameManager::GetState() const {
-    return D::m_state;
-}
-
-void GameManager::SetStateCheck() {
-    Ctl::ChangeState(GAME_STATE::CHECK);
-}
-
-void GameManager::PlayEffectSound(std::string_view name) {
-    if (Hooks().playEffectSound) {
-        Hooks().playEffectSound(name);
+void GameManager::PlayEffectSound(std::string_view name) const {
+    if (m_bindings.sound) {
+        m_bindings.sound->Play(name);
     }
 }

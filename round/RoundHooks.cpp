@@ -12,7 +12,6 @@
 #include "services/AnalyticsManager.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
-#include "ui/UISoundHook.h"
 
 namespace {
 
@@ -42,7 +41,6 @@ RoundHooks RoundHooks::Defaults() {
             local->isShowSplashTutorial = true;
         }
     };
-    hooks.playEffectSound = [](std::string_view name) { UISoundHook::PlayEffect(name); };
     hooks.startNextAttempt = [] {
         if (!Controller::Ingame::InitData()) {
             engine::Log::Error(

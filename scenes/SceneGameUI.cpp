@@ -20,7 +20,9 @@ using engine::SceneTree;
 void SceneGameUI::Register() {
     SceneGame::RegisterTemplates();
     engine::Registry::RegisterScene(std::string(SceneGame::SceneName), [](SceneTree& tree) {
-        SceneGame::BuildForPlay(tree);
+        RoundBindings bindings;
+        bindings.sound = &SoundManager::Cues();
+        SceneGame::BuildForPlay(tree, bindings);
         Attach(tree);
         UIBackground::Attach(tree);
         UIIngameHud::Attach(tree);
