@@ -3,6 +3,7 @@
 #include "data/DataLoad.h"
 #include "ingame/IngameData.h"
 #include "tests/round/RoundWorld.h"
+#include "tests/support/SoundLog.h"
 
 #include "balls/BallArt.h"
 #include "balls/BallSkin.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -94,6 +96,21 @@ TEST(RoundSceneHooks, BallOnABrickAsksTheSoundManagerForTheImpactSound) {
     // Without the scene, the cue service asks a sound manager that is gone: nothing plays.
     world.reset();
     SoundManager::Cues().Play("brickImpact");
+}
+
+// The one cue service the scene hands the round reaches every layer that makes sounds: the brick
+// views' impacts while the balls fly and the field's move-down at the turn change.
+TEST(RoundSceneHooks, TheSceneSoundServiceHearsBrickViewsAndTheField) {
+    SoundLog log;
+    RoundWorld::Options options;
+    options.sound = &log;
+    RoundWorld world("hooks", options);
+    log.cues.clear();
+    world.Touch({0.0f, 2.0f, 0.0f});
+    ASSERT_TRUE(world.StepUntilState(GAME_STATE::READY, 60.0f));
+    auto count = [&log](const char* cue) { return std::count(log.cues.begin(), log.cues.end(), cue); };
+    EXPECT_GT(count("brickImpact"), 0) << "brick view";
+    EXPECT_GT(count("brickDown"), 0) << "field manager";
 }
 
 TEST(RoundSceneHooks, AddBallShowDrawsTheSelectedBallAndLaserItemsCarryTheirBeam) {
