@@ -34,7 +34,6 @@
 #include "ui/UIManager.h"
 #include "ui/UIPopupExclamation.h"
 #include "ui/UIPopupNotice.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngamePopups.h"
 #include "ui/ingame/ResultScreens.h"
 #include "ui/ingame/UIPopupContinue.h"
@@ -154,9 +153,6 @@ void Startup::InstallHooks() {
     Save::SetDeviceLanguageSource([] { return NativeManager::GetLanguageCode(); });
     TranslateManager::SetDeviceLanguageSource([] { return NativeManager::GetLanguageCode(); });
     AdManager::SetSystemPauseHook([](bool isPause) { Controller::User::SystemPause(isPause); });
-    UISoundHook::playEffect =
-        WithSound([](SoundManager& s, std::string_view name) { s.PlayEffectSound(name); });
-    UISoundHook::InstallButtonSound();
 
     RoundHooks round = RoundHooks::WithServices();
     round.stopBGM = WithSound([](SoundManager& s) { s.PlayBGM(SoundManager::SOUND_BGM_TYPE::NONE); });

@@ -242,7 +242,7 @@ SceneGame::Parts SceneGame::Build(SceneTree& tree, const RoundBindings& bindings
 
     // Touch surface: a clear image over the whole canvas, under anything the HUD puts on top.
     Node* canvasNode = tree.CreateNode("Canvas", p.root);
-    canvasNode->AddBehaviour<engine::ui::Canvas>();
+    canvasNode->AddBehaviour<engine::ui::Canvas>()->sound = bindings.sound;
     Node* surface = tree.CreateNode("TouchSurface", canvasNode);
     engine::ui::RectOf(surface)->Stretch();
     auto* image = surface->AddBehaviour<engine::ui::Image>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Behaviour.h"
 #include "engine/time/Routine.h"
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 namespace engine {
-class SoundCues;
 class AudioClip;
 class AudioSource;
 class MusicSource;
