@@ -130,23 +130,11 @@ void Startup::InstallHooks() {
     hooks.reportLeaderboard = [](std::int64_t score, const std::string& id) {
         GameServiceManager::Instance().ReportLeaderboard(score, id);
     };
-    hooks.analyticsLevelComplete = [](int level) { AnalyticsManager::Instance().LevelComplete(level); };
-    hooks.analyticsGetItem = [](ITEM_TYPE type, int count) {
-        AnalyticsManager::Instance().GetItem(type, count);
-    };
-    hooks.analyticsUseItem = [](ITEM_TYPE type, int count) {
-        AnalyticsManager::Instance().UseItem(type, count);
-    };
-    hooks.analyticsUseGem = [](const std::string& key) { AnalyticsManager::Instance().UseGem(key); };
+    hooks.analytics = &AnalyticsManager::Sink();
     ProgressHooks::Set(std::move(hooks));
 
     IngameHooks ingame = Controller::ProgressIngameHooks();
-    ingame.analyticsEquipStartItem = [](int level, START_ITEM_TYPE type) {
-        AnalyticsManager::Instance().EquipStartItem(level, type);
-    };
-    ingame.analyticsUseStartItem = [](int level, const std::vector<START_ITEM_TYPE>& list) {
-        AnalyticsManager::Instance().UseStartItem(level, list);
-    };
+    ingame.analytics = &AnalyticsManager::Sink();
     Controller::Ingame::SetHooks(std::move(ingame));
 
     // A new settings record takes the device language; the localisation asks the same source.

@@ -438,8 +438,8 @@ void Ingame::SetFirstUseItem(START_ITEM_TYPE type, bool isEnable) {
     auto it = std::find(list.begin(), list.end(), type);
     if (isEnable && it == list.end()) {
         list.push_back(type);
-        if (Hooks().analyticsEquipStartItem) {
-            Hooks().analyticsEquipStartItem(D::level, type);
+        if (AnalyticsSink* analytics = Hooks().analytics) {
+            analytics->EquipStartItem(D::level, type);
         }
     } else if (!isEnable && it != list.end()) {
         list.erase(it);
@@ -455,8 +455,8 @@ void Ingame::UseStartItem() {
             Hooks().useStartItem(type, 1);
         }
     }
-    if (Hooks().analyticsUseStartItem) {
-        Hooks().analyticsUseStartItem(D::level, chosen);
+    if (AnalyticsSink* analytics = Hooks().analytics) {
+        analytics->UseStartItem(D::level, chosen);
     }
     RemoveStartItem();
 }

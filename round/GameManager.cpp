@@ -1,6 +1,7 @@
 #include "round/GameManager.h"
 
 #include "data/DataLoad.h"
+#include "ingame/AnalyticsSink.h"
 #include "ingame/IngameData.h"
 
 #include "balls/GameBallManager.h"
@@ -143,8 +144,8 @@ void GameManager::ChangeGameState() {
     switch (state) {
         case GAME_STATE::INIT: {
             m_ballManager->SetActiveDirectionLine(false, true);
-            if (Hooks().analyticsLevelStart) {
-                Hooks().analyticsLevelStart(D::level);
+            if (AnalyticsSink* analytics = m_bindings.analytics) {
+                analytics->LevelStart(D::level);
             }
             Effects().SetMapSize();
             engine::Ref<GameManager> self(this);
@@ -226,8 +227,8 @@ void GameManager::ChangeGameState() {
             break;
         case GAME_STATE::Release:
             m_brickManager->Release();
-            if (Hooks().analyticsSendStageGem) {
-                Hooks().analyticsSendStageGem();
+            if (AnalyticsSink* analytics = m_bindings.analytics) {
+                analytics->SendStageGem();
             }
             Release();
             break;
@@ -401,8 +402,8 @@ engine::Routine GameManager::Die() {
         OpenPopup(ROUND_POPUP::UIPopupContinue);
     } else {
         OpenPopup(ROUND_POPUP::UIPopupResult);
-        if (Hooks().analyticsLevelFail) {
-            Hooks().analyticsLevelFail(D::level);
+        if (AnalyticsSink* analytics = m_bindings.analytics) {
+            analytics->LevelFail(D::level);
         }
         if (Hooks().setEnableAdsSplash) {
             Hooks().setEnableAdsSplash(true);
@@ -569,16 +570,17 @@ void GameManager::CheckEvent(const std::shared_ptr<BaseBrickData>& brickData) {
             const int n = engine::Rng::Global().Range(1, 3);
             Ctl::AddGemCount(n);
             // The balance grows only when the flying gems arrive.
-            Effects().ShowEffectGetGem(brickData->posiX, brickData->posiY, [n] {
-                Ctl::AddGemCount(-n);
-                Ctl::AddRoundGem(n);
-                if (Hooks().addGem) {
-                    Hooks().addGem(n);
-                }
-                if (Hooks().analyticsAddStageGem) {
-                    Hooks().analyticsAddStageGem(n);
-                }
-            });
+            Effects().ShowEffectGetGem(brickData->posiX, brickData->posiY,
+                                       [n, analytics = m_bindings.analytics] {
+                                           Ctl::AddGemCount(-n);
+                                           Ctl::AddRoundGem(n);
+                                           if (Hooks().addGem) {
+                                               Hooks().addGem(n);
+                                           }
+                                           if (analytics) {
+                                               analytics->AddStageGem(n);
+                                           }
+                                       });
             break;
         }
         case BRICK_EVENT_TYPE::key:
@@ -693,8 +695,8 @@ bool GameManager::UseItem(const ItemData& itemData) {
         recorder->OnItem(type);
     }
     ApplyItem(itemData, isFreeItem);
-    if (isFreeItem && Hooks().analyticsUseTutorialItem) {
-        Hooks().analyticsUseTutorialItem(D::level, itemData.index);
+    if (isFreeItem && m_bindings.analytics) {
+        m_bindings.analytics->UseTutorialItem(D::level, itemData.index);
     }
     return true;
 }
@@ -759,8 +761,8 @@ bool GameManager::ContinueByGems() {
     if (Hooks().addGem) {
         Hooks().addGem(-price);
     }
-    if (Hooks().analyticsUseGem) {
-        Hooks().analyticsUseGem(engine::Format("continnue_{0}", D::level));
+    if (AnalyticsSink* analytics = m_bindings.analytics) {
+        analytics->UseGem(engine::Format("continnue_{0}", D::level));
     }
     RoundPopups::Close(ROUND_POPUP::UIPopupContinue);
     Ctl::Continue(false);
@@ -785,9 +787,9 @@ engine::Routine GameManager::ContinueAfterAds() {
     if (D::m_state != GAME_STATE::DIE) {
         co_return;
     }
-    if (Hooks().analyticsShowRewardAds) {
-        Hooks().analyticsShowRewardAds(engine::Format("continue_{0}", D::level),
-                                       engine::Format("{0:D4}", D::level));
+    if (AnalyticsSink* analytics = m_bindings.analytics) {
+        analytics->ShowRewardAds(engine::Format("continue_{0}", D::level),
+                                 engine::Format("{0:D4}", D::level));
     }
     Ctl::Continue(true);
     Ctl::ChangeState(GAME_STATE::RETRY);
@@ -799,8 +801,8 @@ void GameManager::DeclineContinue() {
     }
     RoundPopups::Close(ROUND_POPUP::UIPopupContinue);
     OpenPopup(ROUND_POPUP::UIPopupResult);
-    if (Hooks().analyticsLevelFail) {
-        Hooks().analyticsLevelFail(D::level);
+    if (AnalyticsSink* analytics = m_bindings.analytics) {
+        analytics->LevelFail(D::level);
     }
     if (Hooks().setEnableAdsSplash) {
         Hooks().setEnableAdsSplash(true);

@@ -29,23 +29,14 @@ struct RoundHooks {
     std::function<void()> stopBGM;
     std::function<void(float volume)> changeBGMVolume;
 
-    // Analytics.
-    std::function<void(int level)> analyticsLevelStart;
-    std::function<void(int level)> analyticsLevelFail;
-    std::function<void()> analyticsSendStageGem;
-    std::function<void(int gem)> analyticsAddStageGem;
-    std::function<void(int level, int itemIndex)> analyticsUseTutorialItem;
-    std::function<void(const std::string& key)> analyticsUseGem;
-    std::function<void(const std::string& key, const std::string& value)> analyticsShowRewardAds;
-
     // The result closed and the field is released: start the next attempt of Data::Ingame::level
     // (already moved on for "next"). Default: rebuild the attempt and load the game scene again.
     std::function<void()> startNextAttempt;
 
-    // Progression, gems and items; no analytics.
+    // Progression, gems and items; no music.
     static RoundHooks Defaults();
-    // Defaults() plus the analytics manager (the played game; not tests or the scenario runner,
-    // which must leave no event files behind).
+    // Defaults() plus the sound manager's music (the played game). Effect sounds and analytics
+    // come with the round's bindings.
     static RoundHooks WithServices();
     // The hooks in use.
     static RoundHooks& Get();

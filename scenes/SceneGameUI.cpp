@@ -7,6 +7,7 @@
 #include "engine/time/Time.h"
 #include "round/SceneGame.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/UIIngameHud.h"
@@ -22,6 +23,7 @@ void SceneGameUI::Register() {
     engine::Registry::RegisterScene(std::string(SceneGame::SceneName), [](SceneTree& tree) {
         RoundBindings bindings;
         bindings.sound = &SoundManager::Cues();
+        bindings.analytics = &AnalyticsManager::Sink();
         SceneGame::BuildForPlay(tree, bindings);
         Attach(tree);
         UIBackground::Attach(tree);

@@ -204,10 +204,15 @@ TEST(IngameStartItem, ChosenItemsAreUsedInOrderThenCleared) {
     std::vector<START_ITEM_TYPE> equipped;
     std::vector<START_ITEM_TYPE> reported;
     C::Hooks().useStartItem = [&used](START_ITEM_TYPE type, int count) { used.emplace_back(type, count); };
-    C::Hooks().analyticsEquipStartItem = [&equipped](int, START_ITEM_TYPE type) { equipped.push_back(type); };
-    C::Hooks().analyticsUseStartItem = [&reported](int, const std::vector<START_ITEM_TYPE>& list) {
-        reported = list;
-    };
+    struct StartItemAnalytics : AnalyticsSink {
+        std::vector<START_ITEM_TYPE>& equipped;
+        std::vector<START_ITEM_TYPE>& reported;
+        StartItemAnalytics(std::vector<START_ITEM_TYPE>& e, std::vector<START_ITEM_TYPE>& r)
+            : equipped(e), reported(r) {}
+        void EquipStartItem(int, START_ITEM_TYPE type) override { equipped.push_back(type); }
+        void UseStartItem(int, const std::vector<START_ITEM_TYPE>& list) override { reported = list; }
+    } analytics(equipped, reported);
+    C::Hooks().analytics = &analytics;
     EventCounts events;
 
     C::SetFirstUseItem(START_ITEM_TYPE::SPLASH, true);
