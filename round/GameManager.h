@@ -63,19 +63,10 @@ public:
     // Before activation: the services the round hands on to the field and the balls.
     void Init(const RoundBindings& bindings);
 
-    // --- The state event -----------------------------------------------------------------------
-    // Runs the entry action of Data::Ingame::m_state.
-    void ChangeGameState();
-
     // --- Touch (world points of the finger) ----------------------------------------------------
     void OnPointDown(engine::Vector3 posi);
     void OnDrag(engine::Vector3 posi);
     void OnPointUp(engine::Vector3 posi);
-
-    // --- Field and balls -----------------------------------------------------------------------
-    void OnAllBallArrived();
-    void OnExplosionBrick(const std::shared_ptr<BaseBrickData>& brickData, bool isForce);
-    void OnCollisionBuff(const std::shared_ptr<GameBuffData>& buffData);
 
     // --- HUD commands --------------------------------------------------------------------------
     // Retrieve button: the balls come home at once. Only while they fly (SHOT).
@@ -111,6 +102,14 @@ public:
     void Update() override;
 
 private:
+    // Reached only through what this manager subscribes and hands over at activation and INIT:
+    // the state event, and the field's and the balls' callbacks.
+    // Runs the entry action of Data::Ingame::m_state.
+    void ChangeGameState();
+    void OnAllBallArrived();
+    void OnExplosionBrick(const std::shared_ptr<BaseBrickData>& brickData, bool isForce);
+    void OnCollisionBuff(const std::shared_ptr<GameBuffData>& buffData);
+
     RoundEffects& Effects() const;
     void PlayEffectSound(std::string_view name) const;
     void OpenPopup(ROUND_POPUP popup, RoundPopupRequest request = {});
