@@ -16,6 +16,7 @@
 #include "engine/time/Time.h"
 #include "field/GameBrickItem.h"
 #include "field/GameBrickManager.h"
+#include "field/GameBrickManagerSeam.h"
 #include "field/views/RegisterBrickViews.h"
 #include "tables/ConstData.h"
 #include "tables/Table.h"
@@ -128,7 +129,7 @@ public:
                     if (auto clear = TileAs<GameTransparentBrickData>(tile); clear && x == 9) {
                         clear->isTransparent = true;
                     }
-                    manager->SetBrick(brick, x, y, false);
+                    GameBrickManager::Seam(*manager).SetBrick(brick, x, y, false);
                 } else if (tile) {
                     tile->posiX = x;
                     tile->posiY = y;
@@ -142,7 +143,7 @@ public:
         if (auto bomb = TileAs<BaseBrickData>(grid.Get(2, 3)); bomb && bomb->brickItem) {
             bomb->brickItem->SetNextRound();
         }
-        manager->SetGuardBrick(false, true, false);
+        GameBrickManager::Seam(*manager).SetGuardBrick(false, true, false);
         if (auto locked = View(5, 8)) {
             locked->Unlock(TileBrick(grid.Get(10, 9)));
         }

@@ -34,7 +34,6 @@
 #include "ui/UIManager.h"
 #include "ui/UIPopupExclamation.h"
 #include "ui/UIPopupNotice.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngamePopups.h"
 #include "ui/ingame/ResultScreens.h"
 #include "ui/ingame/UIPopupContinue.h"
@@ -131,36 +130,19 @@ void Startup::InstallHooks() {
     hooks.reportLeaderboard = [](std::int64_t score, const std::string& id) {
         GameServiceManager::Instance().ReportLeaderboard(score, id);
     };
-    hooks.analyticsLevelComplete = [](int level) { AnalyticsManager::Instance().LevelComplete(level); };
-    hooks.analyticsGetItem = [](ITEM_TYPE type, int count) {
-        AnalyticsManager::Instance().GetItem(type, count);
-    };
-    hooks.analyticsUseItem = [](ITEM_TYPE type, int count) {
-        AnalyticsManager::Instance().UseItem(type, count);
-    };
-    hooks.analyticsUseGem = [](const std::string& key) { AnalyticsManager::Instance().UseGem(key); };
+    hooks.analytics = &AnalyticsManager::Sink();
     ProgressHooks::Set(std::move(hooks));
 
     IngameHooks ingame = Controller::ProgressIngameHooks();
-    ingame.analyticsEquipStartItem = [](int level, START_ITEM_TYPE type) {
-        AnalyticsManager::Instance().EquipStartItem(level, type);
-    };
-    ingame.analyticsUseStartItem = [](int level, const std::vector<START_ITEM_TYPE>& list) {
-        AnalyticsManager::Instance().UseStartItem(level, list);
-    };
+    ingame.analytics = &AnalyticsManager::Sink();
     Controller::Ingame::SetHooks(std::move(ingame));
 
     // A new settings record takes the device language; the localisation asks the same source.
     Save::SetDeviceLanguageSource([] { return NativeManager::GetLanguageCode(); });
     TranslateManager::SetDeviceLanguageSource([] { return NativeManager::GetLanguageCode(); });
     AdManager::SetSystemPauseHook([](bool isPause) { Controller::User::SystemPause(isPause); });
-    UISoundHook::playEffect =
-        WithSound([](SoundManager& s, std::string_view name) { s.PlayEffectSound(name); });
-    UISoundHook::InstallButtonSound();
 
     RoundHooks round = RoundHooks::WithServices();
-    round.playEffectSound =
-        WithSound([](SoundManager& s, std::string_view name) { s.PlayEffectSound(name); });
     round.stopBGM = WithSound([](SoundManager& s) { s.PlayBGM(SoundManager::SOUND_BGM_TYPE::NONE); });
     round.changeBGMVolume = WithSound([](SoundManager& s, float volume) { s.ChangeBGMVolume(volume); });
     // A closed result leads to the ready popup; without one, straight into the next attempt.

@@ -6,6 +6,7 @@
 #include "balls/BallDirectionLine.h"
 #include "balls/BallSkin.h"
 #include "balls/GameBallItem.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
@@ -90,8 +91,8 @@ BallEffects& GameBallManager::Effects() {
 }
 
 void GameBallManager::PlayEffectSound(std::string_view name) const {
-    if (m_playEffectSound) {
-        m_playEffectSound(name);
+    if (m_sound) {
+        m_sound->Play(name);
     }
 }
 
@@ -182,7 +183,8 @@ void GameBallManager::EnsureViews() {
     m_spriteArriveBall = m_objArriveBall->GetBehaviour<engine::SpriteRenderer>();
 }
 
-void GameBallManager::Init(ActionBallArrive actionBallArrive) {
+void GameBallManager::Init(ActionBallArrive actionBallArrive, engine::SoundCues* sound) {
+    m_sound = sound;
     EnsureViews();
     const float scale = MapScale();
     if (D::mapX <= 0) {

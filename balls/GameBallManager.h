@@ -17,6 +17,7 @@
 
 namespace engine {
 class Node;
+class SoundCues;
 class SpriteRenderer;
 class TextRenderer;
 }  // namespace engine
@@ -43,7 +44,6 @@ public:
     enum class BALL_BELONG { WAIT = 0, SHOT = 1, ARRIVE = 2 };
 
     using ActionBallArrive = std::function<void()>;
-    using PlaySound = std::function<void(std::string_view name)>;
 
     GameBallManager();
     ~GameBallManager() override;
@@ -61,15 +61,14 @@ public:
     engine::Node* m_objArriveLight = nullptr;
     // Null: effects land at once (NullBallEffects).
     BallEffects* m_effectManager = nullptr;
-    // Effect sounds by name ("addBall50"); empty plays nothing.
-    PlaySound m_playEffectSound;
     // Optional: the first ball of the turn landed; the next turn will leave from `arrivePosi`.
     std::function<void(engine::Vector3 arrivePosi)> m_actionFirstArrive;
     // World units per second; negative until set, then the project's ball speed is used.
     float m_speed = -1.0f;
 
     // --- Round state machine ---------------------------------------------------------------------
-    void Init(ActionBallArrive actionBallArrive);
+    // `sound` plays the effect sounds ("addBall50"); null: silent.
+    void Init(ActionBallArrive actionBallArrive, engine::SoundCues* sound = nullptr);
     void SetFirst() { SetReady(); }
     void SetReady();
     void SetNextRound();
@@ -112,7 +111,8 @@ public:
     // Launch: horizontal over vertical, either side.
     static constexpr float kMaxSlope = 15.0f;
     engine::Vector3 m_arriveBallPosi;
-    bool m_isCollectComplete = true;
+    // True once the last ball of the turn has finished its move home.
+    bool IsCollectComplete() const { return m_isCollectComplete; }
 
     engine::Vector2 direction() const { return m_direction; }
     float speed() const;
@@ -203,6 +203,8 @@ private:
     bool m_isSplashBall = false;
     int m_addBallByClearLevel = 0;
     ActionBallArrive m_actionBallArrive;
+    engine::SoundCues* m_sound = nullptr;
+    bool m_isCollectComplete = true;
 
     bool m_isLaunching = false;
     int m_stepsSinceLaunch = 0;

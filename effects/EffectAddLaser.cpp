@@ -1,9 +1,9 @@
 #include "effects/EffectAddLaser.h"
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
 #include "field/EffectArt.h"
-#include "field/EffectHooks.h"
 #include "util/EasingCurve.h"
 
 void EffectAddLaser::Awake() {
@@ -67,7 +67,9 @@ void EffectAddLaser::StepFlight() {
     }
     node()->SetLocalPosition({m_path.last().x, m_path.last().y, m_z});
     m_grow.running = false;
-    EffectHooks::PlaySound("laserScatter");
+    if (m_sound) {
+        m_sound->Play("laserScatter");
+    }
     m_phase = PHASE::SNAP;
     m_tween.Begin(kSnapTime);
     StepSnap();

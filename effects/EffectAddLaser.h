@@ -9,6 +9,7 @@
 #include <functional>
 
 namespace engine {
+class SoundCues;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -18,6 +19,9 @@ class SpriteRenderer;
 // Stepped (by the effect manager when it made it).
 class EffectAddLaser : public GameEffect {
 public:
+    // Where its sounds go; the effect manager (or the scene) hands on its own. Null: silent.
+    engine::SoundCues* m_sound = nullptr;
+
     using OnComplete = std::function<void()>;
     static constexpr float kFlyTime = 0.5f;  // seconds
     static constexpr float kSnapTime = 0.1f;

@@ -1,9 +1,9 @@
 #include "effects/EffectGetGem.h"
 
 #include "effects/EffectParticles.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Node.h"
 #include "field/EffectArt.h"
-#include "field/EffectHooks.h"
 #include "util/Tween.h"
 
 void EffectGetGem::Awake() {
@@ -58,7 +58,9 @@ void EffectGetGem::OnStep() {
                 return;
             }
             node()->SetLocalPosition({m_path.last().x, m_path.last().y, m_from.z});
-            EffectHooks::PlaySound("gemstoneLanding");
+            if (m_sound) {
+                m_sound->Play("gemstoneLanding");
+            }
             if (m_particles) {
                 m_particles->Play(EffectArt::kGem, 0.5f, 0.35f);
             }

@@ -8,6 +8,10 @@
 
 class EffectParticles;
 
+namespace engine {
+class SoundCues;
+}  // namespace engine
+
 // Gems flying from a destroyed gem brick to the gem counter: the effect swells once (scale 1 → 4
 // → 1 in 0.5 s), flies a random small curve to the counter in 0.5 s, sparkles and bounces the gem
 // (0.8 → 1 → 0.8 in 0.2 s) with the sound "gemstoneLanding", then calls onComplete and ends.
@@ -15,6 +19,9 @@ class EffectParticles;
 // made it).
 class EffectGetGem : public GameEffect {
 public:
+    // Where its sounds go; the effect manager (or the scene) hands on its own. Null: silent.
+    engine::SoundCues* m_sound = nullptr;
+
     using OnComplete = std::function<void()>;
     static constexpr float kGemScale = 0.8f;
 

@@ -1,7 +1,7 @@
 #include "effects/EffectGetSplashPoint.h"
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Node.h"
-#include "field/EffectHooks.h"
 #include "util/EasingCurve.h"
 
 void EffectGetSplashPoint::Play(engine::Vector3 from, engine::Vector3 to, OnComplete onComplete) {
@@ -56,7 +56,9 @@ void EffectGetSplashPoint::OnStep() {
     }
     node()->SetLocalPosition(m_to);
     node()->SetLocalScale(engine::Vector3::One());
-    EffectHooks::PlaySound("energyGathering");
+    if (m_sound) {
+        m_sound->Play("energyGathering");
+    }
     const std::uint32_t token = runToken();
     OnComplete onComplete = std::move(m_onComplete);
     if (onComplete) {

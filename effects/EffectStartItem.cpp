@@ -1,11 +1,11 @@
 #include "effects/EffectStartItem.h"
 
 #include "effects/EffectParticles.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
 #include "field/EffectArt.h"
-#include "field/EffectHooks.h"
 #include "util/EasingCurve.h"
 #include "util/Tween.h"
 
@@ -69,7 +69,9 @@ engine::Routine EffectStartItem::Run(std::uint32_t token, engine::Vector3 from, 
             node()->SetLocalScale(EasingCurve::Linear(big, engine::Vector3::One(), t));
         });
     co_await std::move(fly);
-    EffectHooks::PlaySound("gemstoneLanding");
+    if (m_sound) {
+        m_sound->Play("gemstoneLanding");
+    }
     engine::Routine land = Util::Tween::TweenScalePingPong(node(), engine::Vector3::One(), {1.2f, 1.2f, 1.0f},
                                                            0.2f, false, EASING_TYPE::linear, nullptr);
     co_await std::move(land);

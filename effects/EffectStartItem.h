@@ -11,6 +11,10 @@
 
 class EffectParticles;
 
+namespace engine {
+class SoundCues;
+}  // namespace engine
+
 // A start item's icon flying onto the field at the level start: it stands at `from`, after 0.2 s
 // swells 1 → 3 in 0.4 s, then flies to `to` in 0.5 s (x and depth linear, height easeOutCubic)
 // while shrinking back to 1 (the sound "gemstoneLanding" as it lands), bounces once to 1.2 in
@@ -18,6 +22,9 @@ class EffectParticles;
 // splash) and "Particles".
 class EffectStartItem : public GameEffect {
 public:
+    // Where its sounds go; the effect manager (or the scene) hands on its own. Null: silent.
+    engine::SoundCues* m_sound = nullptr;
+
     using OnComplete = std::function<void()>;
     static constexpr int kIconCount = 3;
 

@@ -2,11 +2,11 @@
 
 #include "ingame/IngameData.h"
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
 #include "field/EffectArt.h"
-#include "field/EffectHooks.h"
 #include "util/EasingCurve.h"
 #include "util/Tween.h"
 
@@ -98,7 +98,11 @@ void EndAlertEffect::ApplyColor(engine::Color color) {
 }
 
 engine::Routine EndAlertEffect::Warn() {
-    EffectHooks::PlaySound("warning");
+    if (m_sound) {
+        m_sound->Play("warning");
+    }
     co_await engine::WaitForSeconds(kWarningGap);
-    EffectHooks::PlaySound("warning");
+    if (m_sound) {
+        m_sound->Play("warning");
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace engine {
+class SoundCues;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -17,6 +18,9 @@ class SpriteRenderer;
 // (more are made when a field is wider than the template's).
 class EndAlertEffect : public engine::Behaviour {
 public:
+    // Where its sounds go; the effect manager (or the scene) hands on its own. Null: silent.
+    engine::SoundCues* m_sound = nullptr;
+
     static constexpr float kWarningGap = 0.3f;  // seconds between the two warnings
     static constexpr float kPulseTime = 0.5f;   // seconds, opaque → clear → opaque
 

@@ -17,6 +17,7 @@
 #include "effects/EffectStartItem.h"
 #include "effects/EffectTemplates.h"
 #include "effects/GameEffect.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
@@ -401,6 +402,7 @@ void GameEffectManager::ShowStartItemEffect(START_ITEM_TYPE type, engine::Vector
         }
         return;
     }
+    effect->m_sound = m_sound;
     effect->Play(type, from, to, std::move(onComplete));
 }
 
@@ -446,6 +448,7 @@ void GameEffectManager::ShowEffectGetGem(int x, int y, OnComplete onComplete) {
         }
         return;
     }
+    effect->m_sound = m_sound;
     m_listGetGem.emplace_back(effect);
     Fly(*effect);
     effect->Play(from, CoinTarget(), std::move(onComplete));
@@ -460,6 +463,7 @@ void GameEffectManager::ShowEffectGetSplashPoint(int x, int y, OnComplete onComp
         }
         return;
     }
+    effect->m_sound = m_sound;
     m_listGetSplashPoint.emplace_back(effect);
     Fly(*effect);
     effect->Play(from, SplashGaugeTarget(), std::move(onComplete));
@@ -475,6 +479,7 @@ void GameEffectManager::ShowEffectAddLser(BUFF_TYPE type, int x, int y, int targ
         }
         return;
     }
+    effect->m_sound = m_sound;
     m_listAddLaser.emplace_back(effect);
     Fly(*effect);
     effect->Play(type, from, CellPosi(targetX, targetY, kFlyingDepth), std::move(onComplete));

@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+class SoundCues;
+}  // namespace engine
+
 class EffectAddBall;
 class EffectAddLaser;
 class EffectBigBoomExplosion;
@@ -54,6 +58,8 @@ public:
     engine::Node* m_transRootMap = nullptr;  // scaled by 11 / mapX
     engine::Node* m_transRoot = nullptr;     // parent of every effect
     EffectAddBall* m_effectAddBall = nullptr;
+    // Handed on to the effects that make sounds; null: silent.
+    engine::SoundCues* m_sound = nullptr;
 
     void Awake() override;
     void OnDestroy() override;

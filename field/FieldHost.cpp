@@ -10,8 +10,6 @@ void FieldHost::SetStateCheck() {
     Controller::Ingame::ChangeState(GAME_STATE::CHECK);
 }
 
-void FieldHost::PlayEffectSound(std::string_view) {}
-
 FieldHost& FieldHost::Default() {
     static FieldHost host;
     return host;

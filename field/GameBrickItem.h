@@ -12,6 +12,7 @@
 namespace engine {
 class Node;
 class SceneTree;
+class SoundCues;
 }  // namespace engine
 
 // Base of every brick view. It holds what all kinds share and draws nothing, so the field runs
@@ -63,6 +64,9 @@ public:
     static constexpr float kKeyFlightTime = 0.5f;
     // Seconds of the bomb fly-in.
     static constexpr float kFirstEffectTime = 0.8f;
+
+    // Where the drawn kinds' impact sounds go; the field manager hands on its own. Null: silent.
+    engine::SoundCues* m_sound = nullptr;
 
     const std::shared_ptr<BaseBrickData>& brickData() const { return m_brickData; }
     // How many hit-point thresholds the colour has followed; -1 before the first redraw.

@@ -3,6 +3,7 @@
 #include "ingame/IngameData.h"
 #include "ingame/TableMap.h"
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -73,7 +74,9 @@ FieldHost& GameBrickManager::Host() const {
 }
 
 void GameBrickManager::PlaySound(const char* name) const {
-    Host().PlayEffectSound(name);
+    if (m_sound) {
+        m_sound->Play(name);
+    }
 }
 
 void GameBrickManager::EnsureRoots() {
@@ -117,7 +120,10 @@ int GameBrickManager::pooledBuffViewCount() const {
 // Set-up and release
 
 void GameBrickManager::Init(ActionExplosionBrick actionExplosionBrick,
-                            ActionCollisionBuff actionCollisionBuff) {
+                            ActionCollisionBuff actionCollisionBuff, FieldHost* host,
+                            engine::SoundCues* sound) {
+    m_host = host;
+    m_sound = sound;
     m_actionExplosionBrick = std::move(actionExplosionBrick);
     m_actionCollisionBuff = std::move(actionCollisionBuff);
     EnsureRoots();
@@ -237,6 +243,7 @@ GameBrickItem* GameBrickManager::PlaceBrick(const std::shared_ptr<BaseBrickData>
     n->SetParent(BlockRoot(), false);
     n->SetActive(true);
     n->SetLocalPosition(CellPosition(posiX, viewRow));
+    view->m_sound = m_sound;
     engine::Ref<GameBrickManager> self(this);
     view->SetData(brickData, [self](const std::shared_ptr<BaseBrickData>& brick, int layer) {
         if (GameBrickManager* manager = self.Get()) {

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Node;
+class SoundCues;
 }  // namespace engine
 
 class FieldEffects;
@@ -47,17 +48,19 @@ public:
     using BrickList = std::vector<std::shared_ptr<BaseBrickData>>;
 
     // Set in the scene. Missing roots are made under this node at Init; a missing effect manager
-    // or host falls back to one that lands effects at once / the in-game record.
+    // falls back to one that lands effects at once.
     engine::Node* m_transRootMap = nullptr;    // scaled by 11 / mapX
     engine::Node* m_transRootBlock = nullptr;  // parent of every brick, item and guard view
     engine::Node* m_transRootHide = nullptr;   // parent of removed views
     FieldEffects* m_effectManager = nullptr;
-    FieldHost* m_host = nullptr;
     // Physics layer of splash balls; a hit from this layer splashes. -1 until the scene sets it.
     int m_ballSplashLayer = -1;
 
     // --- Round state machine ---
-    void Init(ActionExplosionBrick actionExplosionBrick, ActionCollisionBuff actionCollisionBuff);
+    // `host` answers for the round (null: the in-game record), `sound` plays the field's and its
+    // brick views' effect sounds (null: silent). Both must outlive the field's use of them.
+    void Init(ActionExplosionBrick actionExplosionBrick, ActionCollisionBuff actionCollisionBuff,
+              FieldHost* host = nullptr, engine::SoundCues* sound = nullptr);
     // The starting field drops in; ends when every view has landed. Start it on any behaviour or
     // co_await it.
     engine::Routine SetFirstBrick();
@@ -73,7 +76,6 @@ public:
     bool IsAnyBrickInMap() const;
     bool IsEnableRemoveLastLine() const;
     void ApplyItem(ITEM_TYPE type, engine::Vector3 ballPosi);
-    bool RemoveLastLine(bool isEnableSFX);
     bool RemoveLastLineContinue();
     void AddStartItemLaser();
     void AddStartItemRocket();
@@ -81,22 +83,47 @@ public:
     // Undo of the shot in progress.
     void RestoreStage();
     void Release();
-    void SetReady() {}
-    void SetDie() {}
-    void SetClear() {}
 
-    // --- Views, items and events ---
+    // --- What balls and items do to the field ---
     // A ball (or a laser, lightning or blast with layer 0) hit the brick.
     void OnCollisionBrick(const std::shared_ptr<BaseBrickData>& brickData, int layer);
     void OnCollisionBuff(const std::shared_ptr<GameBuffData>& buffData);
     void AddRemoveBuff(const std::shared_ptr<GameBuffData>& buffData);
     void ApplyBuff(BUFF_TYPE type, int x, int y);
+
+    // --- State, for the round and for tests ---
+    const std::optional<BrickList>& lightningTargets() const { return m_listLightningTarget; }
+    int guardBrickCount() const { return static_cast<int>(m_arrayGuardBricks.size()); }
+    GameGuardBrick* guardBrick(int index) const;
+    int pooledBuffViewCount() const;
+    int queuedDestroyCount() const { return static_cast<int>(m_queueDetroyObject.size()); }
+    int brickAppearEffectCount() const { return m_brickAppearEffectCount; }
+    bool IsNextRoundRunning() const { return m_routineNextRound.IsRunning(); }
+
+    // Steps that no action of the player's reaches on its own (a blast at a cell, a guard brick
+    // or a brick placed by hand): for the tests and the brick sandbox only. Defined in
+    // field/GameBrickManagerSeam.h.
+    class Seam;
+
+    // Local position of cell (x, y) under the block root.
+    static engine::Vector3 CellPosition(int x, int y);
+
+    static constexpr float kFirstDropHeight = 8.0f;    // field units above the cell
+    static constexpr float kFirstDropTime = 0.7f;      // seconds
+    static constexpr float kFirstColumnDelay = 0.02f;  // seconds between columns
+    static constexpr float kFirstRowDelay = 0.05f;     // seconds between rows of a column
+    static constexpr float kMoveDownTime = 0.5f;       // seconds
+    static constexpr float kRemoveItemsWait = 0.3f;    // seconds after touched items fade
+    static constexpr double kLightningSoundGap = 0.1;  // real seconds between lightning sounds
+
+private:
     void ExplosionBrick(const std::shared_ptr<BaseBrickData>& brickData, bool isEnableSFX);
     void ExplosionForceBrick(const std::shared_ptr<BaseBrickData>& brickData, bool isEnableSFX);
     void BombBrick(int x, int y, bool isEnableSFX);
     void SetGuardBrick(bool isRight, bool isActive, bool isAnimate);
+    bool RemoveLastLine(bool isEnableSFX);
 
-    // --- Field steps (public for the round's tools and tests) ---
+    // --- Field steps ---
     // Feeds row y from the map columns whose cell there is empty.
     void SetBlockData(int y);
     void MoveDownBlockData();
@@ -127,27 +154,6 @@ public:
     bool IsAnyBlockX(int targetX, int targetY) const;
     void PlayLightningSound();
 
-    // --- State, for the round and for tests ---
-    const std::optional<BrickList>& lightningTargets() const { return m_listLightningTarget; }
-    int guardBrickCount() const { return static_cast<int>(m_arrayGuardBricks.size()); }
-    GameGuardBrick* guardBrick(int index) const;
-    int pooledBuffViewCount() const;
-    int queuedDestroyCount() const { return static_cast<int>(m_queueDetroyObject.size()); }
-    int brickAppearEffectCount() const { return m_brickAppearEffectCount; }
-    bool IsNextRoundRunning() const { return m_routineNextRound.IsRunning(); }
-
-    // Local position of cell (x, y) under the block root.
-    static engine::Vector3 CellPosition(int x, int y);
-
-    static constexpr float kFirstDropHeight = 8.0f;    // field units above the cell
-    static constexpr float kFirstDropTime = 0.7f;      // seconds
-    static constexpr float kFirstColumnDelay = 0.02f;  // seconds between columns
-    static constexpr float kFirstRowDelay = 0.05f;     // seconds between rows of a column
-    static constexpr float kMoveDownTime = 0.5f;       // seconds
-    static constexpr float kRemoveItemsWait = 0.3f;    // seconds after touched items fade
-    static constexpr double kLightningSoundGap = 0.1;  // real seconds between lightning sounds
-
-private:
     FieldEffects& Effects() const;
     FieldHost& Host() const;
     void PlaySound(const char* name) const;
@@ -176,6 +182,8 @@ private:
     engine::Routine NextRoundRoutine();
     engine::Routine HideBuffView(engine::Ref<GameBuffItem> view);
 
+    FieldHost* m_host = nullptr;
+    engine::SoundCues* m_sound = nullptr;
     std::vector<engine::Ref<GameBuffItem>> m_queueGameBuff;
     std::vector<engine::Ref<engine::Node>> m_queueDetroyObject;
     std::optional<BrickList> m_listLightningTarget;

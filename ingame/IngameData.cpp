@@ -8,12 +8,25 @@
 #include "tables/ConstData.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace {
 
 using D = Data::Ingame;
+
+// State changes asked for while one is being applied (from an entry action or any other
+// listener) wait here, so every listener sees every state, in order, and each entry has ended
+// before the next begins. A fixed ring: changing state takes nothing from the heap.
+struct PendingStates {
+    static constexpr int kCapacity = 16;
+    std::array<GAME_STATE, kCapacity> items{};
+    int head = 0;
+    int count = 0;
+    bool applying = false;
+};
+PendingStates g_pendingStates;
 
 IngameHooks& HookStorage() {
     static IngameHooks hooks = IngameHooks::Defaults();
@@ -137,6 +150,7 @@ void Ingame::SetHooks(IngameHooks hooks) {
 
 void Ingame::Reset() {
     Data::Ingame::Clear();
+    g_pendingStates = {};
     for (engine::Event* event :
          {&m_eventChangeGameState, &m_eventChangeScore, &m_eventChangeGemCount, &m_eventChangeFreeItem,
           &m_eventChangeSplash, &m_eventChangeGuardBrick, &m_eventChangeStartItem}) {
@@ -146,9 +160,30 @@ void Ingame::Reset() {
 }
 
 void Ingame::ChangeState(GAME_STATE state) {
-    D::m_state = state;
-    engine::Log::Dev(engine::Format("State = {0}", GameStateName(state)));
-    m_eventChangeGameState.Fire();
+    PendingStates& pending = g_pendingStates;
+    if (pending.count == PendingStates::kCapacity) {
+        engine::Log::Error(
+            engine::Format("state {0} dropped: {1} state changes already wait (a loop of entries?)",
+                           GameStateName(state), PendingStates::kCapacity));
+        return;
+    }
+    pending.items[(pending.head + pending.count) % PendingStates::kCapacity] = state;
+    ++pending.count;
+    if (pending.applying) {
+        return;  // the change being applied finishes first, with every listener
+    }
+    pending.applying = true;
+    struct Done {
+        ~Done() { g_pendingStates.applying = false; }
+    } done;
+    while (pending.count > 0) {
+        const GAME_STATE next = pending.items[pending.head];
+        pending.head = (pending.head + 1) % PendingStates::kCapacity;
+        --pending.count;
+        D::m_state = next;
+        engine::Log::Dev(engine::Format("State = {0}", GameStateName(next)));
+        m_eventChangeGameState.Fire();
+    }
 }
 
 void Ingame::SetLevel(int level) {
@@ -403,8 +438,8 @@ void Ingame::SetFirstUseItem(START_ITEM_TYPE type, bool isEnable) {
     auto it = std::find(list.begin(), list.end(), type);
     if (isEnable && it == list.end()) {
         list.push_back(type);
-        if (Hooks().analyticsEquipStartItem) {
-            Hooks().analyticsEquipStartItem(D::level, type);
+        if (AnalyticsSink* analytics = Hooks().analytics) {
+            analytics->EquipStartItem(D::level, type);
         }
     } else if (!isEnable && it != list.end()) {
         list.erase(it);
@@ -420,8 +455,8 @@ void Ingame::UseStartItem() {
             Hooks().useStartItem(type, 1);
         }
     }
-    if (Hooks().analyticsUseStartItem) {
-        Hooks().analyticsUseStartItem(D::level, chosen);
+    if (AnalyticsSink* analytics = Hooks().analytics) {
+        analytics->UseStartItem(D::level, chosen);
     }
     RemoveStartItem();
 }

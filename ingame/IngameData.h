@@ -100,6 +100,9 @@ struct Ingame {
     static inline engine::Event m_eventChangeGuardBrick;
     static inline engine::Event m_eventChangeStartItem;
 
+    // Stores the state and fires m_eventChangeGameState. A change asked for while another is
+    // being applied (from inside a listener) is queued and applied when that one's listeners have
+    // all run: changes are applied one at a time, in the order asked, each logged once.
     static void ChangeState(GAME_STATE state);
     // Clamps to the last level of the level table.
     static void SetLevel(int level);

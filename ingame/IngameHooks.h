@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ingame/AnalyticsSink.h"
+
 #include "tables/TableEnums.h"
 
 #include <functional>
@@ -31,9 +33,8 @@ struct IngameHooks {
     std::function<void(bool isEnable)> setEnableAdsSplash;
     // Controller.Item.UseStartItem: takes `count` of a start item from the inventory.
     std::function<void(START_ITEM_TYPE type, int count)> useStartItem;
-    // Analytics EquipStartItem and UseStartItem.
-    std::function<void(int level, START_ITEM_TYPE type)> analyticsEquipStartItem;
-    std::function<void(int level, const std::vector<START_ITEM_TYPE>& list)> analyticsUseStartItem;
+    // Where the start-item events go (EquipStartItem, UseStartItem); null: none are reported.
+    AnalyticsSink* analytics = nullptr;
     // Source of the brick sprite-set draw; null means engine::Rng::Global().
     engine::Rng* rng = nullptr;
 

@@ -8,7 +8,6 @@
 #include "progress/ProgressHooks.h"
 #include "progress/ProgressRecords.h"
 #include "save/SaveCheck.h"
-#include "data/DataLoad.h"
 
 #include <algorithm>
 
@@ -78,8 +77,8 @@ void Item::AddItem(ITEM_TYPE type, int count) {
         return;
     }
     save->count = Save::AddAmount(save->count, count, "item count");
-    if (const auto& hook = ProgressHooks::Get().analyticsGetItem) {
-        hook(type, count);
+    if (AnalyticsSink* analytics = ProgressHooks::Get().analytics) {
+        analytics->GetItem(type, count);
     }
     m_eventChangeItemCount.Fire();
 }
@@ -138,8 +137,8 @@ bool Item::BuyItem(const ItemData& item) {
         return false;
     }
     User::AddGem(-item.price);
-    if (const auto& hook = ProgressHooks::Get().analyticsUseGem) {
-        hook(engine::Format("item_{0}", item.index));
+    if (AnalyticsSink* analytics = ProgressHooks::Get().analytics) {
+        analytics->UseGem(engine::Format("item_{0}", item.index));
     }
     AddItem(item.type, 1);
     return true;
@@ -153,8 +152,8 @@ void Item::UseItem(ITEM_TYPE type, int count) {
     SaveItem* save = ItemSave(type);
     if (save && save->count > 0) {
         Spend(save->count, count);
-        if (const auto& hook = ProgressHooks::Get().analyticsUseItem) {
-            hook(type, count);
+        if (AnalyticsSink* analytics = ProgressHooks::Get().analytics) {
+            analytics->UseItem(type, count);
         }
     }
     m_eventChangeItemCount.Fire();

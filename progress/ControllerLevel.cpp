@@ -30,8 +30,8 @@ void Level::ClearLevel() {
             Pass::CheckAnyEnableReward();
             Background::CheckOpenBG(level);
             const ProgressHooks& hooks = ProgressHooks::Get();
-            if (hooks.analyticsLevelComplete) {
-                hooks.analyticsLevelComplete(level);
+            if (hooks.analytics) {
+                hooks.analytics->LevelComplete(level);
             }
             if (hooks.reportLeaderboard) {
                 hooks.reportLeaderboard(level, Data::Achievement::GetLeaderboardID());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ingame/AnalyticsSink.h"
+
 #include "save/SaveEnums.h"
 #include "tables/TableEnums.h"
 
@@ -28,11 +30,9 @@ struct ProgressHooks {
     std::function<void(const std::string& id)> reportAchievement;
     std::function<void(std::int64_t score, const std::string& id)> reportLeaderboard;
 
-    // Analytics.
-    std::function<void(int level)> analyticsLevelComplete;
-    std::function<void(ITEM_TYPE type, int count)> analyticsGetItem;
-    std::function<void(ITEM_TYPE type, int count)> analyticsUseItem;
-    std::function<void(const std::string& key)> analyticsUseGem;
+    // Where the progression's events go (level complete, items got and used, gems spent); null:
+    // none are reported.
+    AnalyticsSink* analytics = nullptr;
 
     // The hooks in use.
     static ProgressHooks& Get();

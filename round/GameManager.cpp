@@ -1,9 +1,11 @@
 #include "round/GameManager.h"
 
 #include "data/DataLoad.h"
+#include "ingame/AnalyticsSink.h"
 #include "ingame/IngameData.h"
 
 #include "balls/GameBallManager.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -35,6 +37,10 @@ RoundHooks& Hooks() {
 // ---------------------------------------------------------------------------------------------
 // Activation and the state event
 
+void GameManager::Init(const RoundBindings& bindings) {
+    m_bindings = bindings;
+}
+
 void GameManager::OnEnable() {
     // The event copies its callback at every change: a bare pointer keeps that copy off the heap,
     // and OnDisable takes the callback away before this manager can go.
@@ -55,9 +61,6 @@ void GameManager::OnEnable() {
                     m->OnPointUp(p);
             });
     }
-    if (m_brickManager && !m_brickManager->m_host) {
-        m_brickManager->m_host = this;
-    }
     Ctl::ChangeState(GAME_STATE::INIT);
 }
 
@@ -67,9 +70,6 @@ void GameManager::OnDisable() {
     // As the routines they stand for would: a manager switched off counts no more.
     m_speedUpAt = -1.0;
     m_retrieveGuideAt = -1.0;
-    if (m_brickManager && m_brickManager->m_host == this) {
-        m_brickManager->m_host = nullptr;
-    }
 }
 
 void GameManager::Update() {
@@ -133,7 +133,6 @@ void GameManager::OpenPopup(ROUND_POPUP popup, RoundPopupRequest request) {
 
 void GameManager::ChangeGameState() {
     const GAME_STATE state = D::m_state;
-    engine::Log::Dev(std::string("State = ") + GameStateName(state));
     if (m_ballManager) {
         m_ballManager->SetActiveGripParticle(false);
     }
@@ -145,8 +144,8 @@ void GameManager::ChangeGameState() {
     switch (state) {
         case GAME_STATE::INIT: {
             m_ballManager->SetActiveDirectionLine(false, true);
-            if (Hooks().analyticsLevelStart) {
-                Hooks().analyticsLevelStart(D::level);
+            if (AnalyticsSink* analytics = m_bindings.analytics) {
+                analytics->LevelStart(D::level);
             }
             Effects().SetMapSize();
             engine::Ref<GameManager> self(this);
@@ -160,12 +159,15 @@ void GameManager::ChangeGameState() {
                     if (GameManager* m = self.Get()) {
                         m->OnCollisionBuff(buff);
                     }
-                });
-            m_ballManager->Init([self] {
-                if (GameManager* m = self.Get()) {
-                    m->OnAllBallArrived();
-                }
-            });
+                },
+                nullptr, m_bindings.sound);
+            m_ballManager->Init(
+                [self] {
+                    if (GameManager* m = self.Get()) {
+                        m->OnAllBallArrived();
+                    }
+                },
+                m_bindings.sound);
             SetObjectActive(m_objAlertDie, false);
             StopTimerSpeedUp();
             Ctl::ChangeState(GAME_STATE::FISRT_EFFECT);
@@ -225,8 +227,8 @@ void GameManager::ChangeGameState() {
             break;
         case GAME_STATE::Release:
             m_brickManager->Release();
-            if (Hooks().analyticsSendStageGem) {
-                Hooks().analyticsSendStageGem();
+            if (AnalyticsSink* analytics = m_bindings.analytics) {
+                analytics->SendStageGem();
             }
             Release();
             break;
@@ -270,7 +272,6 @@ void GameManager::Ready() {
     StopTimerSpeedUp();
     CheckTutorialSplash();
     m_ballManager->SetReady();
-    m_brickManager->SetReady();
 }
 
 void GameManager::CheckTutorialSplash() {
@@ -349,7 +350,7 @@ engine::Routine GameManager::FirstEffect() {
 engine::Routine GameManager::WaitEffect() {
     engine::RoutineAwaiter effects = engine::WaitWhile([this] { return Effects().IsAnyEffect(); });
     co_await effects;
-    engine::RoutineAwaiter home = engine::WaitUntil([this] { return m_ballManager->m_isCollectComplete; });
+    engine::RoutineAwaiter home = engine::WaitUntil([this] { return m_ballManager->IsCollectComplete(); });
     co_await home;
     engine::RoutineAwaiter praise =
         engine::WaitWhile([] { return RoundPopups::IsOpen(ROUND_POPUP::UIPopupExclamation); });
@@ -401,8 +402,8 @@ engine::Routine GameManager::Die() {
         OpenPopup(ROUND_POPUP::UIPopupContinue);
     } else {
         OpenPopup(ROUND_POPUP::UIPopupResult);
-        if (Hooks().analyticsLevelFail) {
-            Hooks().analyticsLevelFail(D::level);
+        if (AnalyticsSink* analytics = m_bindings.analytics) {
+            analytics->LevelFail(D::level);
         }
         if (Hooks().setEnableAdsSplash) {
             Hooks().setEnableAdsSplash(true);
@@ -569,16 +570,17 @@ void GameManager::CheckEvent(const std::shared_ptr<BaseBrickData>& brickData) {
             const int n = engine::Rng::Global().Range(1, 3);
             Ctl::AddGemCount(n);
             // The balance grows only when the flying gems arrive.
-            Effects().ShowEffectGetGem(brickData->posiX, brickData->posiY, [n] {
-                Ctl::AddGemCount(-n);
-                Ctl::AddRoundGem(n);
-                if (Hooks().addGem) {
-                    Hooks().addGem(n);
-                }
-                if (Hooks().analyticsAddStageGem) {
-                    Hooks().analyticsAddStageGem(n);
-                }
-            });
+            Effects().ShowEffectGetGem(brickData->posiX, brickData->posiY,
+                                       [n, analytics = m_bindings.analytics] {
+                                           Ctl::AddGemCount(-n);
+                                           Ctl::AddRoundGem(n);
+                                           if (Hooks().addGem) {
+                                               Hooks().addGem(n);
+                                           }
+                                           if (analytics) {
+                                               analytics->AddStageGem(n);
+                                           }
+                                       });
             break;
         }
         case BRICK_EVENT_TYPE::key:
@@ -693,8 +695,8 @@ bool GameManager::UseItem(const ItemData& itemData) {
         recorder->OnItem(type);
     }
     ApplyItem(itemData, isFreeItem);
-    if (isFreeItem && Hooks().analyticsUseTutorialItem) {
-        Hooks().analyticsUseTutorialItem(D::level, itemData.index);
+    if (isFreeItem && m_bindings.analytics) {
+        m_bindings.analytics->UseTutorialItem(D::level, itemData.index);
     }
     return true;
 }
@@ -759,8 +761,8 @@ bool GameManager::ContinueByGems() {
     if (Hooks().addGem) {
         Hooks().addGem(-price);
     }
-    if (Hooks().analyticsUseGem) {
-        Hooks().analyticsUseGem(engine::Format("continnue_{0}", D::level));
+    if (AnalyticsSink* analytics = m_bindings.analytics) {
+        analytics->UseGem(engine::Format("continnue_{0}", D::level));
     }
     RoundPopups::Close(ROUND_POPUP::UIPopupContinue);
     Ctl::Continue(false);
@@ -785,9 +787,9 @@ engine::Routine GameManager::ContinueAfterAds() {
     if (D::m_state != GAME_STATE::DIE) {
         co_return;
     }
-    if (Hooks().analyticsShowRewardAds) {
-        Hooks().analyticsShowRewardAds(engine::Format("continue_{0}", D::level),
-                                       engine::Format("{0:D4}", D::level));
+    if (AnalyticsSink* analytics = m_bindings.analytics) {
+        analytics->ShowRewardAds(engine::Format("continue_{0}", D::level),
+                                 engine::Format("{0:D4}", D::level));
     }
     Ctl::Continue(true);
     Ctl::ChangeState(GAME_STATE::RETRY);
@@ -799,8 +801,8 @@ void GameManager::DeclineContinue() {
     }
     RoundPopups::Close(ROUND_POPUP::UIPopupContinue);
     OpenPopup(ROUND_POPUP::UIPopupResult);
-    if (Hooks().analyticsLevelFail) {
-        Hooks().analyticsLevelFail(D::level);
+    if (AnalyticsSink* analytics = m_bindings.analytics) {
+        analytics->LevelFail(D::level);
     }
     if (Hooks().setEnableAdsSplash) {
         Hooks().setEnableAdsSplash(true);
@@ -821,19 +823,8 @@ void GameManager::CloseResult(bool isNext) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// FieldHost
-
-GAME_STATE GameManager::GetState() const {
-    return D::m_state;
-}
-
-void GameManager::SetStateCheck() {
-    Ctl::ChangeState(GAME_STATE::CHECK);
-}
-
-void GameManager::PlayEffectSound(std::string_view name) {
-    if (Hooks().playEffectSound) {
-        Hooks().playEffectSound(name);
+void GameManager::PlayEffectSound(std::string_view name) const {
+    if (m_bindings.sound) {
+        m_bindings.sound->Play(name);
     }
 }

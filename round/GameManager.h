@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/time/Routine.h"
-#include "field/FieldHost.h"
+#include "round/RoundBindings.h"
 #include "round/RoundPopups.h"
 
 #include <memory>
@@ -25,16 +25,18 @@ struct ItemData;
 
 // The round state machine: one level attempt, from the first appearance of the bricks to the
 // result. The state lives in Data::Ingame::m_state and changes only through
-// Controller::Ingame::ChangeState, whose event runs the new state's entry action here at once; an
-// entry either finishes (often by changing the state again, nested) or starts a sequence that
-// runs over several frames and changes the state when it ends.
+// Controller::Ingame::ChangeState, whose event runs the new state's entry action here; an entry
+// either finishes (often by asking for the next state, which is applied once this entry and the
+// other listeners are done) or starts a sequence that runs over several frames and changes the
+// state when it ends.
 //
 // A turn: READY -> (release at y >= -5) SHOT -> (every ball home) NEXT_ROUND -> (field moved
 // down) CHECK -> READY, or CLEAR / DIE. CLEAR is final within the scene.
 //
-// Scene set-up: set the collaborators, then activate the node; activation subscribes to the
-// state event, hands the touch callbacks to the touch surface and sets INIT. Also the field's host.
-class GameManager : public engine::Behaviour, public FieldHost {
+// Scene set-up: set the collaborators, Init with the scene's bindings, then activate the node;
+// activation subscribes to the state event, hands the touch callbacks to the touch surface and
+// sets INIT.
+class GameManager : public engine::Behaviour {
 public:
     // --- Set in the scene ----------------------------------------------------------------------
     GameBallManager* m_ballManager = nullptr;
@@ -58,19 +60,13 @@ public:
     static constexpr float kRandom90Speed = 90.0f;      // degrees per second
     static constexpr float kRandom90Limit = 45.0f;      // degrees either side
 
-    // --- The state event -----------------------------------------------------------------------
-    // Runs the entry action of Data::Ingame::m_state.
-    void ChangeGameState();
+    // Before activation: the services the round hands on to the field and the balls.
+    void Init(const RoundBindings& bindings);
 
     // --- Touch (world points of the finger) ----------------------------------------------------
     void OnPointDown(engine::Vector3 posi);
     void OnDrag(engine::Vector3 posi);
     void OnPointUp(engine::Vector3 posi);
-
-    // --- Field and balls -----------------------------------------------------------------------
-    void OnAllBallArrived();
-    void OnExplosionBrick(const std::shared_ptr<BaseBrickData>& brickData, bool isForce);
-    void OnCollisionBuff(const std::shared_ptr<GameBuffData>& buffData);
 
     // --- HUD commands --------------------------------------------------------------------------
     // Retrieve button: the balls come home at once. Only while they fly (SHOT).
@@ -96,11 +92,6 @@ public:
     // next attempt starts.
     void CloseResult(bool isNext);
 
-    // --- FieldHost -----------------------------------------------------------------------------
-    GAME_STATE GetState() const override;
-    void SetStateCheck() override;
-    void PlayEffectSound(std::string_view name) override;
-
     // --- State, for tests and tools ------------------------------------------------------------
     bool isUpRandom90() const { return m_isUpRandom90; }
     bool isSpeedUpTimerRunning() const { return m_speedUpAt >= 0.0; }
@@ -111,7 +102,16 @@ public:
     void Update() override;
 
 private:
+    // Reached only through what this manager subscribes and hands over at activation and INIT:
+    // the state event, and the field's and the balls' callbacks.
+    // Runs the entry action of Data::Ingame::m_state.
+    void ChangeGameState();
+    void OnAllBallArrived();
+    void OnExplosionBrick(const std::shared_ptr<BaseBrickData>& brickData, bool isForce);
+    void OnCollisionBuff(const std::shared_ptr<GameBuffData>& buffData);
+
     RoundEffects& Effects() const;
+    void PlayEffectSound(std::string_view name) const;
     void OpenPopup(ROUND_POPUP popup, RoundPopupRequest request = {});
     void SetObjectActive(engine::Node* node, bool isActive) const;
     void ChangeAim(float dt);
@@ -141,6 +141,7 @@ private:
     engine::Routine Clear();
     engine::Routine ContinueAfterAds();
 
+    RoundBindings m_bindings;
     engine::Event::Token m_stateToken = 0;
     // Game time (scaled seconds) at which each comes due; -1 while not counting.
     double m_speedUpAt = -1.0;

@@ -9,10 +9,8 @@
 #include "progress/ControllerItem.h"
 #include "progress/ControllerLevel.h"
 #include "progress/ControllerUser.h"
-#include "services/AnalyticsManager.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
-#include "ui/UISoundHook.h"
 
 namespace {
 
@@ -42,7 +40,6 @@ RoundHooks RoundHooks::Defaults() {
             local->isShowSplashTutorial = true;
         }
     };
-    hooks.playEffectSound = [](std::string_view name) { UISoundHook::PlayEffect(name); };
     hooks.startNextAttempt = [] {
         if (!Controller::Ingame::InitData()) {
             engine::Log::Error(
@@ -60,17 +57,6 @@ RoundHooks RoundHooks::Defaults() {
 
 RoundHooks RoundHooks::WithServices() {
     RoundHooks hooks = Defaults();
-    hooks.analyticsLevelStart = [](int level) { AnalyticsManager::Instance().LevelStart(level); };
-    hooks.analyticsLevelFail = [](int level) { AnalyticsManager::Instance().LevelFail(level); };
-    hooks.analyticsSendStageGem = [] { AnalyticsManager::Instance().SendStageGem(); };
-    hooks.analyticsAddStageGem = [](int gem) { AnalyticsManager::Instance().AddStageGem(gem); };
-    hooks.analyticsUseTutorialItem = [](int level, int itemIndex) {
-        AnalyticsManager::Instance().UseTutorialItem(level, itemIndex);
-    };
-    hooks.analyticsUseGem = [](const std::string& key) { AnalyticsManager::Instance().UseGem(key); };
-    hooks.analyticsShowRewardAds = [](const std::string& key, const std::string& value) {
-        AnalyticsManager::Instance().ShowRewardAds(key, value);
-    };
     // The music belongs to the sound manager once it runs; until then there is none to change.
     hooks.stopBGM = [] {
         if (SoundManager::HasInstance()) {

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 // What the round reaches in the layers built after it: progress and gems, items, the tutorial
 // flag, sound, music, analytics, and what follows a closed result. Every hook may be empty: an
@@ -25,29 +24,19 @@ struct RoundHooks {
     std::function<bool()> isShowSplashTutorial;
     std::function<void()> setShowSplashTutorial;
 
-    // Sound: one effect by its name ("boom", "buffTouch"); the music paused (PlayBGM(NONE)); the
-    // music volume, 0..1.
-    std::function<void(std::string_view name)> playEffectSound;
+    // Music: paused (PlayBGM(NONE)); its volume, 0..1. Effect sounds come with the round's
+    // bindings.
     std::function<void()> stopBGM;
     std::function<void(float volume)> changeBGMVolume;
-
-    // Analytics.
-    std::function<void(int level)> analyticsLevelStart;
-    std::function<void(int level)> analyticsLevelFail;
-    std::function<void()> analyticsSendStageGem;
-    std::function<void(int gem)> analyticsAddStageGem;
-    std::function<void(int level, int itemIndex)> analyticsUseTutorialItem;
-    std::function<void(const std::string& key)> analyticsUseGem;
-    std::function<void(const std::string& key, const std::string& value)> analyticsShowRewardAds;
 
     // The result closed and the field is released: start the next attempt of Data::Ingame::level
     // (already moved on for "next"). Default: rebuild the attempt and load the game scene again.
     std::function<void()> startNextAttempt;
 
-    // Progression, gems, items and the UI sound hook; no analytics.
+    // Progression, gems and items; no music.
     static RoundHooks Defaults();
-    // Defaults() plus the analytics manager (the played game; not tests or the scenario runner,
-    // which must leave no event files behind).
+    // Defaults() plus the sound manager's music (the played game). Effect sounds and analytics
+    // come with the round's bindings.
     static RoundHooks WithServices();
     // The hooks in use.
     static RoundHooks& Get();

@@ -10,6 +10,7 @@
 #include "effects/EffectAddBall.h"
 #include "effects/EffectShake.h"
 #include "effects/EffectTemplates.h"
+#include "effects/EndAlertEffect.h"
 #include "effects/GameEffectManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -118,14 +119,14 @@ void SceneGame::Register() {
     engine::Registry::RegisterScene(std::string(SceneName), [](SceneTree& tree) { BuildForPlay(tree); });
 }
 
-SceneGame::Parts SceneGame::BuildForPlay(SceneTree& tree) {
+SceneGame::Parts SceneGame::BuildForPlay(SceneTree& tree, const RoundBindings& bindings) {
     if (!SceneGameBoot::EnsureGameData() || !SceneGameBoot::EnsureAttempt()) {
         engine::Log::Error("game scene: no level can be played");
     }
-    return Build(tree);
+    return Build(tree, bindings);
 }
 
-SceneGame::Parts SceneGame::Build(SceneTree& tree) {
+SceneGame::Parts SceneGame::Build(SceneTree& tree, const RoundBindings& bindings) {
     RegisterTemplates();
     Parts p;
     const int mapX = PlayedMapX();
@@ -193,6 +194,7 @@ SceneGame::Parts SceneGame::Build(SceneTree& tree) {
     }
     const Vector3 coin{half - 0.4f, fieldTop + 1.3f, 0.0f};
     p.effectManager->SetTargetCoin([coin] { return coin; });
+    p.effectManager->m_sound = bindings.sound;
     p.effectManager->WarmPools();
     p.root->AddBehaviour<SceneGameHooks>(p.effectManager->m_effectAddBall);
     view->roundEffects.m_effectManager = p.effectManager;
@@ -214,11 +216,6 @@ SceneGame::Parts SceneGame::Build(SceneTree& tree) {
     p.ballManager->m_transRootMap = p.mapRoot;
     p.ballManager->m_transRootBall = ballRoot;
     p.ballManager->m_effectManager = &view->ballEffects;
-    p.ballManager->m_playEffectSound = [](std::string_view name) {
-        if (RoundHooks::Get().playEffectSound) {
-            RoundHooks::Get().playEffectSound(name);
-        }
-    };
 
     // The round's own notices (the full HUD draws its own versions of these).
     Node* guides = tree.CreateNode("Guides", p.root);
@@ -236,13 +233,16 @@ SceneGame::Parts SceneGame::Build(SceneTree& tree) {
         // The alert lays its pictures from the left edge of column 0; cells are anchored in their middle.
         alert->SetLocalPosition({-0.5f * kCell * scale, 0.0f, 0.0f});
         alert->SetActive(false);
+        if (auto* alertEffect = alert->GetBehaviour<EndAlertEffect>()) {
+            alertEffect->m_sound = bindings.sound;
+        }
     }
 
     p.hud = SceneGameHud::Build(tree, p.root, fieldTop + 1.0f);
 
     // Touch surface: a clear image over the whole canvas, under anything the HUD puts on top.
     Node* canvasNode = tree.CreateNode("Canvas", p.root);
-    canvasNode->AddBehaviour<engine::ui::Canvas>();
+    canvasNode->AddBehaviour<engine::ui::Canvas>()->sound = bindings.sound;
     Node* surface = tree.CreateNode("TouchSurface", canvasNode);
     engine::ui::RectOf(surface)->Stretch();
     auto* image = surface->AddBehaviour<engine::ui::Image>();
@@ -263,7 +263,7 @@ SceneGame::Parts SceneGame::Build(SceneTree& tree) {
     p.gameManager->m_objRetrieveBallGuide = retrieveGuide;
     p.gameManager->m_objAimGuide = aimGuide;
     p.gameManager->m_objAlertDie = alert;
-    p.brickManager->m_host = p.gameManager;
+    p.gameManager->Init(bindings);
     gameNode->SetActive(true);
     return p;
 }

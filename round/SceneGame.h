@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "round/RoundBindings.h"
 #include "round/SceneGameEffects.h"
 
 #include <string_view>
@@ -56,12 +57,13 @@ public:
     };
 
     // Builds the scene under new roots of `tree`. Data::Ingame must hold a built attempt.
-    static Parts Build(engine::SceneTree& tree);
+    // `bindings` go to the round at Init (the default is silent: tests, the scenario runner).
+    static Parts Build(engine::SceneTree& tree, const RoundBindings& bindings = {});
     // The parts of the scene last built in `tree`, found by name (null parts when absent).
     static Parts Find(const engine::SceneTree& tree);
 
     // First makes sure the game's data and an attempt exist, then builds.
-    static Parts BuildForPlay(engine::SceneTree& tree);
+    static Parts BuildForPlay(engine::SceneTree& tree, const RoundBindings& bindings = {});
     // Registers "SceneGame" as BuildForPlay, the field without any screen around it (the scenario
     // runner and tests; the application registers scenes/SceneGameUI instead), and every view
     // template the scene uses. Safe to call more than once.

@@ -6,11 +6,8 @@
 #include "effects/EffectLaser.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
-#include "field/EffectHooks.h"
 #include "field/GameBuffItemView.h"
-#include "field/views/GameBrickView.h"
 #include "progress/ControllerShop.h"
-#include "ui/SoundManager.h"
 
 namespace {
 
@@ -23,17 +20,8 @@ EffectLaser* LaserOf(engine::Node* beam) {
 
 }  // namespace
 
-void SceneGameHooks::PlaySound(std::string_view name) {
-    // Asked, not made: a sound manager runs from start-up in the game, and nowhere else.
-    if (SoundManager::HasInstance()) {
-        SoundManager::Instance()->PlayEffectSound(name);
-    }
-}
-
 void SceneGameHooks::OnEnable() {
     g_owner = this;
-    GameBrickView::Sound() = [](std::string_view name) { PlaySound(name); };
-    EffectHooks::SetSoundHook([](std::string_view name) { PlaySound(name); });
 
     GameBuffItemView::LaserBeamHooks& laser = GameBuffItemView::LaserHooks();
     laser.create = [](engine::Node* parent, const GameBuffData& buff) -> engine::Node* {
@@ -66,8 +54,6 @@ void SceneGameHooks::OnDisable() {
         return;
     }
     g_owner = nullptr;
-    GameBrickView::Sound() = nullptr;
-    EffectHooks::SetSoundHook(nullptr);
     GameBuffItemView::LaserHooks() = {};
 }
 

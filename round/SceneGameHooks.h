@@ -4,24 +4,19 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
-#include <string_view>
-
 class EffectAddBall;
 
-// What the field and the effects leave open, connected for as long as a game scene lives: brick
-// impact sounds and effect sounds go to the sound manager, laser items carry their beam from the
-// effect layer, and the add-ball show draws the selected ball's icon (again whenever another ball
-// is selected). Switched off, it takes the hooks away, so nothing outside the scene reaches into it.
-// The field and the effects stay free of the UI layer: only this scene-side piece knows both.
+// What the field and the effects leave open, connected for as long as a game scene lives: laser
+// items carry their beam from the effect layer, and the add-ball show draws the selected ball's
+// icon (again whenever another ball is selected). Switched off, it takes the hooks away, so nothing outside
+// the scene reaches into it. The field and the effects stay free of the UI layer: only this scene-side piece
+// knows both.
 class SceneGameHooks : public engine::Behaviour {
 public:
     explicit SceneGameHooks(EffectAddBall* effectAddBall) : m_effectAddBall(effectAddBall) {}
 
     void OnEnable() override;
     void OnDisable() override;
-
-    // An effect sound by name; silent while no sound manager runs (tests, the scenario runner).
-    static void PlaySound(std::string_view name);
 
 private:
     void RefreshBallIcon();

@@ -570,7 +570,6 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
     RoundPopups::Reset();
     RoundHooks hooks = RoundHooks::Defaults();
     hooks.startNextAttempt = nullptr;  // the run ends at the result
-    hooks.playEffectSound = nullptr;
     RoundHooks::Set(hooks);
 
     SceneGameBoot::RebuildGameData();

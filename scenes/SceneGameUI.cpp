@@ -7,6 +7,7 @@
 #include "engine/time/Time.h"
 #include "round/SceneGame.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/UIIngameHud.h"
@@ -20,7 +21,10 @@ using engine::SceneTree;
 void SceneGameUI::Register() {
     SceneGame::RegisterTemplates();
     engine::Registry::RegisterScene(std::string(SceneGame::SceneName), [](SceneTree& tree) {
-        SceneGame::BuildForPlay(tree);
+        RoundBindings bindings;
+        bindings.sound = &SoundManager::Cues();
+        bindings.analytics = &AnalyticsManager::Sink();
+        SceneGame::BuildForPlay(tree, bindings);
         Attach(tree);
         UIBackground::Attach(tree);
         UIIngameHud::Attach(tree);

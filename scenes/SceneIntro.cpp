@@ -24,7 +24,6 @@
 #include "services/EventLogPlatformManager.h"
 #include "services/GameServiceManager.h"
 #include "services/ServicesSettings.h"
-#include "data/DataLoad.h"
 #include "tables/Table.h"
 #include "ui/SoundManager.h"
 #include "ui/TranslateManager.h"
@@ -47,7 +46,7 @@ void SceneIntro::Register() {
 
 Node* SceneIntro::Build(SceneTree& tree) {
     Node* root = tree.CreateNode(kSceneName);
-    root->AddBehaviour<eui::Canvas>();
+    root->AddBehaviour<eui::Canvas>()->sound = &SoundManager::Cues();
     Node* back = eui::CreateStretchNode(root, "Back");
     back->AddBehaviour<eui::Image>()->color = engine::Color::FromHex(0x14162B);
     Node* title = eui::CreateRectNode(root, "Title", {0.0f, 80.0f}, {600.0f, 120.0f});

@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "progress/ControllerUser.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
 
@@ -101,7 +102,7 @@ Node* SceneTerm::Build(SceneTree& tree) {
     Node* root = tree.CreateNode(std::string(SceneName));
     // Built inactive, so the scene shows itself once its parts are bound.
     root->SetActive(false);
-    root->AddBehaviour<eui::Canvas>();
+    root->AddBehaviour<eui::Canvas>()->sound = &SoundManager::Cues();
     Node* back = eui::CreateStretchNode(root, "Back");
     back->AddBehaviour<eui::Image>()->color = Color::FromHex(0x14162B);
     Node* korean = BuildKorean(root);

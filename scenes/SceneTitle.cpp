@@ -15,6 +15,7 @@
 #include "progress/ProgressRecords.h"
 #include "round/SceneGame.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
 #include <string>
@@ -29,7 +30,7 @@ void SceneTitle::Register() {
 
 Node* SceneTitle::Build(SceneTree& tree) {
     Node* root = tree.CreateNode(std::string(SceneName));
-    root->AddBehaviour<eui::Canvas>();
+    root->AddBehaviour<eui::Canvas>()->sound = &SoundManager::Cues();
     Node* black = eui::CreateStretchNode(root, "Black");
     black->AddBehaviour<eui::Image>()->color = engine::Color::Black();
     eui::Image* gauge =

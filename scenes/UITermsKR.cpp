@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "progress/ControllerUser.h"
+#include "ui/SoundManager.h"
 #include "ui/UIManager.h"
-#include "ui/UISoundHook.h"
 
 #include <string>
 
@@ -107,7 +107,7 @@ void UITermsKR::FitText(eui::Text* text, eui::ScrollList* list, TextSource& sour
 }
 
 void UITermsKR::OnChangeToggle() {
-    UISoundHook::PlayEffect("button");
+    SoundManager::Cues().Play("button");
     eui::Toggle* used = m_toggleUsed.Get();
     eui::Toggle* personal = m_togglePersonal.Get();
     if (!used || !personal || !used->isOn() || !personal->isOn() || m_close.IsRunning()) {

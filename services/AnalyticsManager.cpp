@@ -32,6 +32,42 @@ AnalyticsOptions AnalyticsOptions::Defaults() {
     return options;
 }
 
+namespace {
+
+// Forwards to whichever manager is installed when the event comes.
+class InstalledAnalytics final : public AnalyticsSink {
+public:
+    void EnterShop() override { M().EnterShop(); }
+    void UseGem(const std::string& key) override { M().UseGem(key); }
+    void GetGem(const std::string& key, const std::string& gem) override { M().GetGem(key, gem); }
+    void UseTutorialItem(int level, int itemIndex) override { M().UseTutorialItem(level, itemIndex); }
+    void ShowRewardAds(const std::string& key, const std::string& gem) override {
+        M().ShowRewardAds(key, gem);
+    }
+    void LevelStart(int level) override { M().LevelStart(level); }
+    void LevelComplete(int level) override { M().LevelComplete(level); }
+    void LevelFail(int level) override { M().LevelFail(level); }
+    void GetItem(ITEM_TYPE type, int count) override { M().GetItem(type, count); }
+    void UseItem(ITEM_TYPE type, int count) override { M().UseItem(type, count); }
+    void EquipStartItem(int level, START_ITEM_TYPE type) override { M().EquipStartItem(level, type); }
+    void UseStartItem(int level, const std::vector<START_ITEM_TYPE>& list) override {
+        M().UseStartItem(level, list);
+    }
+    void ClickIngameShop(int level) override { M().ClickIngameShop(level); }
+    void AddStageGem(int gem) override { M().AddStageGem(gem); }
+    void SendStageGem() override { M().SendStageGem(); }
+
+private:
+    static AnalyticsManager& M() { return AnalyticsManager::Instance(); }
+};
+
+}  // namespace
+
+AnalyticsSink& AnalyticsManager::Sink() {
+    static InstalledAnalytics sink;
+    return sink;
+}
+
 AnalyticsManager& AnalyticsManager::Instance() {
     if (!Slot()) {
         Slot() = std::make_unique<AnalyticsManager>(AnalyticsOptions::Defaults());

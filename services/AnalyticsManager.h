@@ -32,6 +32,9 @@ public:
     static AnalyticsManager& Instance();
     // Replaces the instance (tests, or the app once the data dir is known); null drops it.
     static void Install(std::unique_ptr<AnalyticsManager> manager);
+    // The sink to hand to the layers that report: each event goes to the instance in place when
+    // it is reported, so an Install later on is followed.
+    static AnalyticsSink& Sink();
 
     explicit AnalyticsManager(AnalyticsOptions options);
     // Any three backends, in the order engine, progression, event log.
@@ -59,9 +62,9 @@ public:
     void ClickIngameShop(int level) override;
 
     // Gems won in the level in play, reported together when the level is released.
-    void AddStageGem(int gem);
+    void AddStageGem(int gem) override;
     // GetGem("stage_{level}_{gems}", gems) when any gem was won, then starts again from 0.
-    void SendStageGem();
+    void SendStageGem() override;
     int stageGem() const { return m_stageGem; }
 
     const std::vector<std::unique_ptr<IAnalytics>>& backends() const { return m_arrayAnalytics; }

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MusicSource.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -123,6 +124,24 @@ SoundManager* SoundManager::Instance() {
     SoundManager* m = node->AddBehaviour<SoundManager>();
     g_instance = m;
     return m;
+}
+
+namespace {
+
+class SoundManagerCues final : public engine::SoundCues {
+public:
+    void Play(std::string_view cue) override {
+        if (SoundManager::HasInstance()) {
+            SoundManager::Instance()->PlayEffectSound(cue);
+        }
+    }
+};
+
+}  // namespace
+
+engine::SoundCues& SoundManager::Cues() {
+    static SoundManagerCues cues;
+    return cues;
 }
 
 bool SoundManager::HasInstance() {

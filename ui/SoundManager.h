@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Behaviour.h"
 #include "engine/time/Routine.h"
 
@@ -94,6 +95,10 @@ public:
     // scene loads. Null only when there is no scene tree.
     static SoundManager* Instance();
     static bool HasInstance();
+    // The game's sound cues: each cue is an effect by name, played by the running manager with
+    // its repeat guard and voice pool; silent while none runs (asked, never made). The scene
+    // builders hand this to the parts that make sounds.
+    static engine::SoundCues& Cues();
 
     // Start-up, once: music clips, the sources, music unmuted, effect clips.
     void Init();

@@ -12,9 +12,9 @@
 #include "engine/ui/Text.h"
 #include "ui/SafeArea.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
-#include "ui/UISoundHook.h"
 
 #include <cmath>
 
@@ -125,7 +125,9 @@ void UIAdPlaceholder::Draw() {
 
 Node* UIAdPlaceholder::Build(engine::SceneTree& tree) {
     Node* root = tree.CreateNode("UIAdPlaceholder");
-    root->AddBehaviour<eui::Canvas>()->sortingOrder = kSortingOrder;
+    auto* canvas = root->AddBehaviour<eui::Canvas>();
+    canvas->sortingOrder = kSortingOrder;
+    canvas->sound = &SoundManager::Cues();
     tree.DontDestroyOnLoad(root);
     auto* view = root->AddBehaviour<UIAdPlaceholder>();
 

@@ -10,10 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/PopupBaseAnimation.h"
+#include "ui/SoundManager.h"
 #include "ui/UIFadeOutIn.h"
 #include "ui/UIKeyHelp.h"
 #include "ui/UIPopupBack.h"
-#include "ui/UISoundHook.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,7 +112,6 @@ void UIManager::Awake() {
     }
     tree()->DontDestroyOnLoad(node());
     RegisterDefaults();
-    UISoundHook::InstallButtonSound();
     EnsureParts();
 }
 
@@ -124,9 +123,12 @@ void UIManager::OnDestroy() {
 
 void UIManager::EnsureParts() {
     Node* root = node();
-    if (!eui::CanvasOf(root)) {
-        root->AddBehaviour<eui::Canvas>()->sortingOrder = kCanvasSortingOrder;
+    eui::Canvas* canvas = eui::CanvasOf(root);
+    if (!canvas) {
+        canvas = root->AddBehaviour<eui::Canvas>();
+        canvas->sortingOrder = kCanvasSortingOrder;
     }
+    canvas->sound = &SoundManager::Cues();
     Node* popupRoot = root->Find("PopupRoot");
     if (!popupRoot) {
         popupRoot = eui::CreateStretchNode(root, "PopupRoot");

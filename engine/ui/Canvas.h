@@ -7,7 +7,8 @@
 
 namespace engine {
 class SceneTree;
-}
+class SoundCues;
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -20,6 +21,9 @@ public:
 
     // Canvases draw by this order (higher on top), then by the order of their roots.
     int sortingOrder = 0;
+    // Where the click sounds of the controls on this canvas go; whoever builds the canvas hands
+    // in the game's cues. Null: silent.
+    SoundCues* sound = nullptr;
 
     // Screen pixels per canvas unit.
     static float Scale();

@@ -1,22 +1,16 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine::ui {
-namespace {
-Selectable::SoundHook& Hook() {
-    static Selectable::SoundHook hook;
-    return hook;
-}
-}  // namespace
-
-void Selectable::SetSoundHook(SoundHook hook) {
-    Hook() = std::move(hook);
-}
-
-void Selectable::PlaySound(std::string_view effectName) {
-    if (!effectName.empty() && Hook()) {
-        Hook()(effectName);
+void Selectable::PlaySound(std::string_view cue) const {
+    if (cue.empty()) {
+        return;
+    }
+    if (const Canvas* canvas = CanvasOf(node()); canvas && canvas->sound) {
+        canvas->sound->Play(cue);
     }
 }
 

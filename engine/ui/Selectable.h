@@ -4,7 +4,6 @@
 #include "engine/core/Math.h"
 #include "engine/ui/PointerHandler.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,16 +16,11 @@ public:
     bool interactable = true;
     // The node shrinks to this fraction of its scale while pressed; 1 turns the feedback off.
     float pressedScale = 0.95f;
-    // Effect sound played on each click through the sound hook; empty plays nothing.
+    // Cue played on each click through the sound of the control's canvas; empty plays nothing.
     std::string clickSound = "button";
 
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
     bool isPressed() const { return m_pressed; }
-
-    // Where click sounds go (the game's sound manager); empty: silent.
-    using SoundHook = std::function<void(std::string_view effectName)>;
-    static void SetSoundHook(SoundHook hook);
-    static void PlaySound(std::string_view effectName);
 
     // Presses as a click would (the keyboard focus, tools); ignored when not interactable.
     void Press();
@@ -37,6 +31,9 @@ public:
     void OnDisable() override;
 
 protected:
+    // Plays `cue` through the canvas this control is on (silent without one, or for an empty cue).
+    void PlaySound(std::string_view cue) const;
+
     // A click released inside while interactable, after the sound.
     virtual void OnClick() = 0;
 

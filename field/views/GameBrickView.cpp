@@ -4,6 +4,7 @@
 #include "ingame/BrickData.h"
 #include "ingame/IngameData.h"
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
@@ -106,11 +107,6 @@ const std::string& Uncached(std::string path) {
 }
 
 }  // namespace
-
-GameBrickView::SoundHook& GameBrickView::Sound() {
-    static SoundHook hook;
-    return hook;
-}
 
 const std::string& GameBrickView::FlashSprite(BRICK_SHAPE shape) {
     if (!ValidShape(shape)) {
@@ -346,8 +342,8 @@ Vector3 GameBrickView::NumberPosition(BRICK_SHAPE shape, BRICK_ROTATION_TYPE rot
 // Contacts and effects
 
 void GameBrickView::OnCollisionEnter(const engine::Collision& collision) {
-    if (const SoundHook& sound = Sound()) {
-        sound(Data::Ingame::enableSplash ? "brickImpact_useSkill" : "brickImpact");
+    if (m_sound) {
+        m_sound->Play(Data::Ingame::enableSplash ? "brickImpact_useSkill" : "brickImpact");
     }
     OnBallContact(collision.layer());
 }

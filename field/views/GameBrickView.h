@@ -36,11 +36,6 @@ class SplashLightningEffect;
 // transparent turn) times the fade-in; the flash and the splash look keep their own.
 class GameBrickView : public GameBrickItem {
 public:
-    using SoundHook = std::function<void(std::string_view name)>;
-    // Where the impact sounds go ("brickImpact", or "brickImpact_useSkill" in splash mode); the
-    // scene points it at the sound manager. Empty: silent.
-    static SoundHook& Sound();
-
     // Parts (set by the template).
     engine::Collider* m_collider = nullptr;
     engine::Node* m_transRoot = nullptr;

@@ -18,7 +18,7 @@ void PlayTurn(BallWorld& f, float aimX) {
     f.manager->SetDirectLine({aimX, 2.0f, 0.0f}, false);
     f.manager->SetActiveDirectionLine(false, false);
     f.manager->ShotBall({aimX, 2.0f, 0.0f});
-    f.StepUntil([&] { return f.arrivals > 0 && f.manager->m_isCollectComplete; });
+    f.StepUntil([&] { return f.arrivals > 0 && f.manager->IsCollectComplete(); });
     f.manager->SetNextRound();
     f.manager->SetReady();
 }

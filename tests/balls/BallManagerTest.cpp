@@ -24,7 +24,7 @@ using engine::Vector3;
 using D = Data::Ingame;
 
 bool AllBack(BallWorld& f) {
-    return f.arrivals > 0 && f.manager->m_isCollectComplete;
+    return f.arrivals > 0 && f.manager->IsCollectComplete();
 }
 
 TEST(BallManagerCount, TargetCountFollowsTheBonuses) {
@@ -180,7 +180,7 @@ TEST(BallManagerLanding, TurnEndsOnlyAfterTheLastWaitingBall) {
     ASSERT_TRUE(f.StepUntil([&] { return f.manager->waitCount() == 0 && f.manager->shotCount() == 0; }));
     EXPECT_EQ(f.arrivals, 1);
     EXPECT_EQ(f.manager->arriveCount(), 50);
-    ASSERT_TRUE(f.StepUntil([&] { return f.manager->m_isCollectComplete; }, 200));
+    ASSERT_TRUE(f.StepUntil([&] { return f.manager->IsCollectComplete(); }, 200));
     f.Steps(200);
     EXPECT_EQ(f.arrivals, 1);
 }
@@ -197,7 +197,7 @@ TEST(BallManagerSaw, AllBallsSawedKeepTheLaunchPoint) {
     EXPECT_TRUE(f.floor->points.empty());
     EXPECT_EQ(f.manager->m_startBallPosi, start);
     EXPECT_FALSE(f.manager->isArriveBall());
-    EXPECT_TRUE(f.manager->m_isCollectComplete);
+    EXPECT_TRUE(f.manager->IsCollectComplete());
     EXPECT_EQ(f.manager->arriveCount(), 50);
     f.Steps(50);
     EXPECT_EQ(f.arrivals, 1);
@@ -219,13 +219,13 @@ TEST(BallManagerRetrieve, RetrieveDuringTheStreamSendsTheWaitingBallsHome) {
     EXPECT_EQ(f.arrivals, 1);
     EXPECT_EQ(f.manager->shotCount(), 0);
     EXPECT_EQ(f.manager->waitCount(), 50);
-    EXPECT_FALSE(f.manager->m_isCollectComplete) << "the balls are still on their way";
+    EXPECT_FALSE(f.manager->IsCollectComplete()) << "the balls are still on their way";
     EXPECT_EQ(f.manager->m_startBallPosi, start) << "nothing landed";
     for (GameBallItem* ball : f.manager->waitBalls()) {
         EXPECT_FALSE(ball->isFlying());
     }
     f.Seconds(0.5f);
-    EXPECT_TRUE(f.manager->m_isCollectComplete);
+    EXPECT_TRUE(f.manager->IsCollectComplete());
     for (GameBallItem* ball : f.manager->waitBalls()) {
         EXPECT_FALSE(ball->node()->activeSelf());
         EXPECT_EQ(ball->node()->position(), start);
@@ -330,8 +330,7 @@ TEST(BallManagerAddBall, DroppedItemsJoinAtTheLanding) {
 
 TEST(BallManagerAddBall, ItemAndAdBonusAddFifty) {
     BallWorld f;
-    std::vector<std::string> sounds;
-    f.manager->m_playEffectSound = [&](std::string_view name) { sounds.emplace_back(name); };
+    const std::vector<std::string>& sounds = f.sound.cues;
     f.manager->SetReady();
     f.manager->ApplyItem(ITEM_TYPE::ADD_BALL);
     EXPECT_TRUE(D::enableAddBallWithItem);

@@ -84,7 +84,7 @@ BallWorld::BallWorld(Options o) : options(o) {
     manager = m->AddBehaviour<GameBallManager>();
     manager->m_transRootMap = mapRoot;
     manager->m_transRootBall = ballRoot;
-    manager->Init([this] { ++arrivals; });
+    manager->Init([this] { ++arrivals; }, &sound);
     Steps(1);  // every behaviour has started, as in a running scene
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/SoundLog.h"
 #include "tests/support/TestWorld.h"
 
 #include "balls/GameBallItem.h"
@@ -86,6 +87,7 @@ struct BallWorld {
     GameBallManager* manager = nullptr;
     FloorProbe* floor = nullptr;
     int arrivals = 0;
+    SoundLog sound;
     std::vector<Hit> hits;
     std::vector<std::shared_ptr<GameBuffData>> touches;
     std::vector<float> looseLandings;

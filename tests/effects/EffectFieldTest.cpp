@@ -8,6 +8,7 @@
 #include "engine/io/Json.h"
 #include "field/GameBrickItem.h"
 #include "field/GameBrickManager.h"
+#include "field/GameBrickManagerSeam.h"
 #include "field/GameBuffItem.h"
 #include "field/GameGuardBrick.h"
 
@@ -86,7 +87,7 @@ TEST(EffectFieldMissile, MissilesDestroyTheirTargetsOnlyWhenTheyLand) {
     auto right = f.BrickAt(4, 4);
     ASSERT_TRUE(missileBrick && left && right);
 
-    f.field->ExplosionBrick(missileBrick, true);
+    GameBrickManager::Seam(*f.field).ExplosionBrick(missileBrick, true);
     EXPECT_EQ(f.w.manager->missileCount(), 2) << "two bricks may lose hit points: two missiles";
     EXPECT_TRUE(f.w.manager->IsAnyEffect());
     f.w.StepSeconds(0.2f);
@@ -103,7 +104,7 @@ TEST(EffectFieldMissile, MissilesDestroyTheirTargetsOnlyWhenTheyLand) {
 TEST(EffectFieldMissile, UndoWhileMissilesFlyLeavesTheTargets) {
     FieldOverEffects f("missile");
     f.field->ShotBall();
-    f.field->ExplosionBrick(f.BrickAt(2, 1), true);
+    GameBrickManager::Seam(*f.field).ExplosionBrick(f.BrickAt(2, 1), true);
     f.w.StepSeconds(0.3f);
     ASSERT_EQ(f.w.manager->missileCount(), 2);
 

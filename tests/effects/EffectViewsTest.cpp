@@ -31,6 +31,7 @@ TEST(EffectEndAlert, ShowsAndHidesWithIsAlertDie) {
     GameBrickManager* field = w.world.Make("BrickManager")->AddBehaviour<GameBrickManager>();
     auto* alert = Make<EndAlertEffect>(w, "EndAlertEffect");
     ASSERT_TRUE(alert);
+    alert->m_sound = &w.sound;
     w.world.Step();
     EXPECT_FALSE(alert->isOn()) << "made switched off";
     EXPECT_EQ(w.SoundCount("warning"), 0);

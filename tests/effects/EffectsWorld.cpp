@@ -15,13 +15,12 @@ EffectsWorld::EffectsWorld() {
     Data::Ingame::m_arrayTiles.Reset(11, 13);
     engine::Rng::Global().Seed(3);
     EffectHooks::Random().Seed(5);
-    EffectHooks::SetSoundHook([this](std::string_view name) { sounds.emplace_back(name); });
     manager = world.Make("EffectManager")->AddBehaviour<GameEffectManager>();
+    manager->m_sound = &sound;
     manager->Init();
 }
 
 EffectsWorld::~EffectsWorld() {
-    EffectHooks::SetSoundHook(nullptr);
     Controller::Ingame::Reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ingame/FieldRecords.h"
+#include "tests/support/SoundLog.h"
 #include "tests/support/TestWorld.h"
 
 #include "effects/GameEffectManager.h"
@@ -44,5 +45,6 @@ struct EffectsWorld {
 
     testing_support::TestWorld world;
     GameEffectManager* manager = nullptr;
-    std::vector<std::string> sounds;
+    SoundLog sound;
+    std::vector<std::string>& sounds = sound.cues;
 };

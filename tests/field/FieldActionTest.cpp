@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "field/GameBrickItem.h"
+#include "field/GameBrickManagerSeam.h"
 #include "field/GameBuffItem.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST(FieldUndo, RestoresLargeBrickAndMissionList) {
     Controller::Ingame::AddBuffBall(1);
     // A laser item made during the shot lands in one of the big brick's emptied cells (the only
     // empty cells of row 3).
-    ASSERT_TRUE(f.manager->CheckAndCreateLaserBuff(BUFF_TYPE::LASER_LEFTRIGHT, 0, 0));
+    ASSERT_TRUE(GameBrickManager::Seam(*f.manager).CheckAndCreateLaserBuff(BUFF_TYPE::LASER_LEFTRIGHT, 0, 0));
     f.effects.CompleteAll();
 
     f.manager->RestoreStage();

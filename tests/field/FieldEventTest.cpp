@@ -1,6 +1,7 @@
 #include "tests/field/FieldWorld.h"
 
 #include "field/GameBrickItem.h"
+#include "field/GameBrickManagerSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST(FieldLaserBrick, NewItemsGoToEmptyCellsOfRowThreeAndUp) {
         f.Hit(1, 0);
         EXPECT_EQ(f.effects.Count("ShowEffectAddLser"), 0) << "no empty cell: nothing is made";
         EXPECT_TRUE(D::m_listAddtiveLaserBuff.empty());
-        EXPECT_FALSE(f.manager->CheckAndCreateLaserBuff(BUFF_TYPE::LASER_X, 1, 0));
+        EXPECT_FALSE(GameBrickManager::Seam(*f.manager).CheckAndCreateLaserBuff(BUFF_TYPE::LASER_X, 1, 0));
     }
     for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
         FieldWorld f("laser_open", seed);

@@ -1,6 +1,7 @@
 #include "tests/field/FieldWorld.h"
 
 #include "field/GameBrickItem.h"
+#include "field/GameBrickManagerSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -90,9 +91,9 @@ TEST(FieldExplosion, BlastAndBallInSameFrameCountOnce) {
 
     // Late reports of the same frame: the ball that also touched it, a second blast, a force.
     f.manager->OnCollisionBrick(weak, FieldWorld::kBallLayer);
-    f.manager->BombBrick(2, 1, true);
-    f.manager->ExplosionForceBrick(weak, true);
-    f.manager->ExplosionBrick(sturdy, true);
+    GameBrickManager::Seam(*f.manager).BombBrick(2, 1, true);
+    GameBrickManager::Seam(*f.manager).ExplosionForceBrick(weak, true);
+    GameBrickManager::Seam(*f.manager).ExplosionBrick(sturdy, true);
     for (const auto& brick : {bomb, weak, sturdy}) {
         EXPECT_EQ(f.ExplosionCount(brick), 1);
         EXPECT_FALSE(f.InMission(brick));
@@ -134,7 +135,7 @@ TEST(FieldExplosion, ClosedOpenCloseSurvivesColumnBlast) {
     EXPECT_EQ(BrickCells(f), (std::set<Cell>{{1, 1}, {1, 2}, {3, 3}}));
 
     // Line removal ignores protection, but never takes unbreakable bricks.
-    EXPECT_TRUE(f.manager->RemoveLastLine(true));
+    EXPECT_TRUE(GameBrickManager::Seam(*f.manager).RemoveLastLine(true));
     EXPECT_FALSE(f.At(1, 2));
     EXPECT_TRUE(f.explosions.back().isForce);
     ASSERT_EQ(f.effects.Count("ShowLaserEffect"), 1);
@@ -143,7 +144,7 @@ TEST(FieldExplosion, ClosedOpenCloseSurvivesColumnBlast) {
     EXPECT_TRUE(f.manager->RemoveLastLineContinue());
     EXPECT_EQ(f.effects.Count("ShowContinueBoomLineExplosion"), 1);
     EXPECT_FALSE(f.manager->IsEnableRemoveLastLine());
-    EXPECT_FALSE(f.manager->RemoveLastLine(true));
+    EXPECT_FALSE(GameBrickManager::Seam(*f.manager).RemoveLastLine(true));
     EXPECT_EQ(f.effects.Count("ShowLaserEffect"), 1) << "nothing shown without a line";
     EXPECT_TRUE(f.BrickAt(1, 1));
 }

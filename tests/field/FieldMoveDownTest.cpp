@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "field/GameBrickItem.h"
+#include "field/GameBrickManagerSeam.h"
 #include "field/GameBuffItem.h"
 #include "field/GameGuardBrick.h"
 
@@ -73,7 +74,7 @@ TEST(FieldMoveDown, FixedBrickHoldsColumn) {
     EXPECT_EQ(D::m_state, GAME_STATE::CHECK);
 
     // Once the top cell is free the waiting row comes in, nothing skipped.
-    f.manager->ExplosionForceBrick(held, true);
+    GameBrickManager::Seam(*f.manager).ExplosionForceBrick(held, true);
     f.TurnChange();
     EXPECT_EQ(f.BrickAt(0, 3), waiting);
     EXPECT_EQ(D::m_arrayLineTiles[0].current, 5);
@@ -171,7 +172,7 @@ TEST(FieldOutcome, ChecksAfterMoveDown) {
 TEST(FieldGuardBrick, CountAndPlacement) {
     FieldWorld odd("splash");  // 5 columns
     ASSERT_EQ(odd.manager->guardBrickCount(), 2);
-    odd.manager->SetGuardBrick(true, true, false);
+    GameBrickManager::Seam(*odd.manager).SetGuardBrick(true, true, false);
     EXPECT_TRUE(D::enableGuardBrick);
     EXPECT_EQ(odd.manager->guardBrick(0)->node()->localPosition(), GameBrickManager::CellPosition(4, 0));
     EXPECT_EQ(odd.manager->guardBrick(1)->node()->localPosition(), GameBrickManager::CellPosition(3, 0));

@@ -73,7 +73,6 @@ FieldWorld::FieldWorld(const std::string& name, std::uint64_t seed)
     engine::Node* node = world.Make("BrickManager");
     manager = node->AddBehaviour<GameBrickManager>();
     manager->m_effectManager = &effects;
-    manager->m_host = &host;
     manager->m_ballSplashLayer = kSplashLayer;
     manager->Init(
         [this](const std::shared_ptr<BaseBrickData>& brick, bool isForce) {
@@ -85,7 +84,8 @@ FieldWorld::FieldWorld(const std::string& name, std::uint64_t seed)
         [this](const std::shared_ptr<GameBuffData>& buff) {
             buff->isCollision = true;
             touchedBuffs.push_back(buff);
-        });
+        },
+        &host, &host);
     EXPECT_TRUE(RunToEnd(manager->StartRoutine(manager->SetFirstBrick()))) << "first fill of " << name;
     EXPECT_EQ(manager->brickAppearEffectCount(), 0) << name;
 }

@@ -3,6 +3,7 @@
 #include "ingame/IngameData.h"
 #include "tests/support/TestWorld.h"
 
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Rng.h"
 #include "field/FieldEffects.h"
 #include "field/FieldHost.h"
@@ -18,12 +19,12 @@
 #include <vector>
 
 // Sounds and state steps the field asked for.
-struct RecordingHost : FieldHost {
+struct RecordingHost : FieldHost, engine::SoundCues {
     void SetStateCheck() override {
         ++checkCount;
         FieldHost::SetStateCheck();
     }
-    void PlayEffectSound(std::string_view name) override { sounds.emplace_back(name); }
+    void Play(std::string_view name) override { sounds.emplace_back(name); }
     int SoundCount(std::string_view name) const;
 
     int checkCount = 0;

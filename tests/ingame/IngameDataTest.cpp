@@ -204,10 +204,15 @@ TEST(IngameStartItem, ChosenItemsAreUsedInOrderThenCleared) {
     std::vector<START_ITEM_TYPE> equipped;
     std::vector<START_ITEM_TYPE> reported;
     C::Hooks().useStartItem = [&used](START_ITEM_TYPE type, int count) { used.emplace_back(type, count); };
-    C::Hooks().analyticsEquipStartItem = [&equipped](int, START_ITEM_TYPE type) { equipped.push_back(type); };
-    C::Hooks().analyticsUseStartItem = [&reported](int, const std::vector<START_ITEM_TYPE>& list) {
-        reported = list;
-    };
+    struct StartItemAnalytics : AnalyticsSink {
+        std::vector<START_ITEM_TYPE>& equipped;
+        std::vector<START_ITEM_TYPE>& reported;
+        StartItemAnalytics(std::vector<START_ITEM_TYPE>& e, std::vector<START_ITEM_TYPE>& r)
+            : equipped(e), reported(r) {}
+        void EquipStartItem(int, START_ITEM_TYPE type) override { equipped.push_back(type); }
+        void UseStartItem(int, const std::vector<START_ITEM_TYPE>& list) override { reported = list; }
+    } analytics(equipped, reported);
+    C::Hooks().analytics = &analytics;
     EventCounts events;
 
     C::SetFirstUseItem(START_ITEM_TYPE::SPLASH, true);
@@ -276,6 +281,31 @@ TEST(IngameState, ChangeStateFiresAndObserversMayChangeItAgain) {
     EXPECT_EQ(D::m_state, GAME_STATE::READY);
     EXPECT_EQ(seen, (std::vector<GAME_STATE>{GAME_STATE::CHECK, GAME_STATE::READY}));
     EXPECT_STREQ(GameStateName(GAME_STATE::FISRT_EFFECT), "FISRT_EFFECT");
+}
+
+// A change asked for from inside a listener waits until every listener has seen the current one:
+// a listener subscribed after the one that moves on still sees CHECK, then READY, and the first
+// listener's own work after its ChangeState is done before READY is applied.
+TEST(IngameState, ChangesAskedForInsideAListenerAreAppliedInOrderOneAtATime) {
+    FieldDataFixture fixture;
+    std::vector<std::string> log;
+    C::m_eventChangeGameState.Add([&log] {
+        const GAME_STATE state = D::m_state;
+        log.push_back(std::string("a:") + GameStateName(state));
+        if (state == GAME_STATE::CHECK) {
+            C::ChangeState(GAME_STATE::READY);
+            C::ChangeState(GAME_STATE::SHOT);
+            log.push_back(std::string("a still in ") + GameStateName(D::m_state));
+        }
+    });
+    C::m_eventChangeGameState.Add([&log] { log.push_back(std::string("b:") + GameStateName(D::m_state)); });
+    C::ChangeState(GAME_STATE::CHECK);
+    EXPECT_EQ(D::m_state, GAME_STATE::SHOT);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:CHECK", "a still in CHECK", "b:CHECK", "a:READY", "b:READY",
+                                             "a:SHOT", "b:SHOT"}));
+    // The queue is empty again: the next change outside any listener applies at once.
+    C::ChangeState(GAME_STATE::NEXT_ROUND);
+    EXPECT_EQ(D::m_state, GAME_STATE::NEXT_ROUND);
 }
 
 TEST(IngameCounters, ScoreGemsAndBallsAddAndFire) {

@@ -91,16 +91,7 @@ void ProgressTest::SetUp() {
     hooks.reportLeaderboard = [this](std::int64_t score, const std::string& id) {
         calls.push_back(engine::Format("leaderboard:{0}:{1}", score, id));
     };
-    hooks.analyticsLevelComplete = [this](int level) {
-        calls.push_back(engine::Format("levelComplete:{0}", level));
-    };
-    hooks.analyticsGetItem = [this](ITEM_TYPE type, int n) {
-        calls.push_back(engine::Format("getItem:{0}:{1}", type, n));
-    };
-    hooks.analyticsUseItem = [this](ITEM_TYPE type, int n) {
-        calls.push_back(engine::Format("useItem:{0}:{1}", type, n));
-    };
-    hooks.analyticsUseGem = [this](const std::string& key) { calls.push_back("useGem:" + key); };
+    hooks.analytics = &m_analytics;
     ProgressHooks::Set(std::move(hooks));
 
     Build();

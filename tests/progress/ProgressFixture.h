@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/DataLoad.h"
+#include "ingame/AnalyticsSink.h"
 #include "tests/support/TestWorld.h"
 
 #include "engine/core/Event.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "progress/Controller.h"
@@ -65,6 +67,26 @@ protected:
     engine::LogCapture m_log;
     engine::Rng m_rng{7};
     std::vector<std::string> calls;
+
+private:
+    // The progression's analytics events, noted in `calls`.
+    struct RecordedAnalytics : AnalyticsSink {
+        explicit RecordedAnalytics(std::vector<std::string>& calls) : m_calls(calls) {}
+        void LevelComplete(int level) override {
+            m_calls.push_back(engine::Format("levelComplete:{0}", level));
+        }
+        void GetItem(ITEM_TYPE type, int n) override {
+            m_calls.push_back(engine::Format("getItem:{0}:{1}", type, n));
+        }
+        void UseItem(ITEM_TYPE type, int n) override {
+            m_calls.push_back(engine::Format("useItem:{0}:{1}", type, n));
+        }
+        void UseGem(const std::string& key) override { m_calls.push_back("useGem:" + key); }
+        std::vector<std::string>& m_calls;
+    };
+
+protected:
+    RecordedAnalytics m_analytics{calls};
 };
 
 }  // namespace progress_test

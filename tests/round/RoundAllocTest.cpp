@@ -56,7 +56,6 @@ TEST(RoundAllocation, BallsHittingAndBreakingBricksAllocateNothing) {
     // The world's own records must not count.
     world.changes.reserve(256);
     world.scoreDeltas.reserve(1024);
-    world.sounds.reserve(1024);
     const engine::Vector3 aim{1.2f, 1.0f, 0.0f};
     world.Touch(aim);
     ASSERT_TRUE(world.StepUntilState(S::READY, 120.0f));

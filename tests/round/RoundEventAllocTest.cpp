@@ -47,7 +47,6 @@ TEST(RoundAllocation, EventEffectsInFlightAllocateNothing) {
     RoundWorld world("events");
     world.changes.reserve(256);
     world.scoreDeltas.reserve(1024);
-    world.sounds.reserve(1024);
     const GameEffectManager& effects = *world.parts.effectManager;
     world.Touch({1.2f, 1.0f, 0.0f});
     ASSERT_TRUE(world.StepUntilState(S::READY, 120.0f));

@@ -183,7 +183,7 @@ TEST(RoundUndo, UndoPutsTheShotBackAndOnlyWhileItRuns) {
     EXPECT_GT(D::m_listMissionBrick.size(), left);
     EXPECT_EQ(BricksInRow(3) + BricksInRow(4) + BricksInRow(5), 33);
     EXPECT_EQ(D::score, 0) << "the points of the undone shot are taken back";
-    EXPECT_TRUE(world.StepUntil([&] { return world.parts.ballManager->m_isCollectComplete; }, 2.0f));
+    EXPECT_TRUE(world.StepUntil([&] { return world.parts.ballManager->IsCollectComplete(); }, 2.0f));
 }
 
 TEST(RoundTimers, SpeedUpAfterFiveSecondsAndRetrieveGuideTenSecondsLater) {

@@ -3,6 +3,7 @@
 #include "data/DataLoad.h"
 #include "ingame/IngameData.h"
 #include "tests/round/RoundWorld.h"
+#include "tests/support/SoundLog.h"
 
 #include "balls/BallArt.h"
 #include "balls/BallSkin.h"
@@ -10,15 +11,16 @@
 #include "effects/EffectLaser.h"
 #include "effects/GameEffectManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Node.h"
 #include "engine/io/Resources.h"
 #include "field/GameBuffItemView.h"
-#include "field/views/GameBrickView.h"
 #include "progress/ControllerShop.h"
 #include "ui/SoundManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -73,7 +75,9 @@ struct SilentClips {
 };
 
 TEST(RoundSceneHooks, BallOnABrickAsksTheSoundManagerForTheImpactSound) {
-    auto world = std::make_unique<RoundWorld>("hooks");
+    RoundWorld::Options options;
+    options.sound = &SoundManager::Cues();
+    auto world = std::make_unique<RoundWorld>("hooks", options);
     SilentClips clips;
     SoundManager* sound = SoundManager::Instance();
     ASSERT_NE(sound, nullptr);
@@ -89,8 +93,24 @@ TEST(RoundSceneHooks, BallOnABrickAsksTheSoundManagerForTheImpactSound) {
     }
     EXPECT_TRUE(playing);
 
+    // Without the scene, the cue service asks a sound manager that is gone: nothing plays.
     world.reset();
-    EXPECT_FALSE(GameBrickView::Sound()) << "the hooks go with the scene";
+    SoundManager::Cues().Play("brickImpact");
+}
+
+// The one cue service the scene hands the round reaches every layer that makes sounds: the brick
+// views' impacts while the balls fly and the field's move-down at the turn change.
+TEST(RoundSceneHooks, TheSceneSoundServiceHearsBrickViewsAndTheField) {
+    SoundLog log;
+    RoundWorld::Options options;
+    options.sound = &log;
+    RoundWorld world("hooks", options);
+    log.cues.clear();
+    world.Touch({0.0f, 2.0f, 0.0f});
+    ASSERT_TRUE(world.StepUntilState(GAME_STATE::READY, 60.0f));
+    auto count = [&log](const char* cue) { return std::count(log.cues.begin(), log.cues.end(), cue); };
+    EXPECT_GT(count("brickImpact"), 0) << "brick view";
+    EXPECT_GT(count("brickDown"), 0) << "field manager";
 }
 
 TEST(RoundSceneHooks, AddBallShowDrawsTheSelectedBallAndLaserItemsCarryTheirBeam) {

@@ -1,10 +1,10 @@
+#include "data/DataLoad.h"
+#include "ingame/IngameData.h"
 #include "tests/round/RoundWorld.h"
 
 #include "balls/GameBallItem.h"
 #include "balls/GameBallManager.h"
 #include "round/GameManager.h"
-#include "ingame/IngameData.h"
-#include "data/DataLoad.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(RoundItemFault, UndoMakesSplashBallsPlain) {
         ball->SetSplashLayer(true);  // as a splash-ball item does to the balls passing it
     }
     ASSERT_TRUE(world.round->RestoreStage());
-    ASSERT_TRUE(world.StepUntil([&] { return balls->m_isCollectComplete; }, 2.0f));
+    ASSERT_TRUE(world.StepUntil([&] { return balls->IsCollectComplete(); }, 2.0f));
     for (const auto* list : {&balls->waitBalls(), &balls->shotBalls(), &balls->arriveBalls()}) {
         for (const GameBallItem* ball : *list) {
             EXPECT_FALSE(ball->IsSplashLayer());

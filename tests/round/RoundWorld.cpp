@@ -50,7 +50,6 @@ RoundWorld::RoundWorld(const std::string& name, Options options)
 
     RoundHooks hooks = RoundHooks::Defaults();
     hooks.startNextAttempt = nullptr;
-    hooks.playEffectSound = [this](std::string_view s) { sounds.emplace_back(s); };
     RoundHooks::Set(hooks);
     for (std::size_t k = 0; k < popupOpens.size(); ++k) {
         RoundPopupView view;
@@ -73,7 +72,9 @@ RoundWorld::RoundWorld(const std::string& name, Options options)
     });
 
     physics = SceneGameBoot::AttachPhysics(w.tree, w.loop);
-    parts = SceneGame::Build(w.tree);
+    RoundBindings bindings;
+    bindings.sound = options.sound;
+    parts = SceneGame::Build(w.tree, bindings);
     round = parts.gameManager;
     if (options.startAtReady) {
         EXPECT_TRUE(StepUntilState(GAME_STATE::READY, 20.0f)) << "the opening show did not end";

@@ -22,8 +22,9 @@
 // The round has started (INIT) when the constructor returns; static roots are rebuilt on both ends.
 struct RoundWorld {
     struct Options {
-        int level = 3;             // the level the attempt counts as (3 has no free item)
-        bool startAtReady = true;  // step until the opening show is over
+        int level = 3;                       // the level the attempt counts as (3 has no free item)
+        bool startAtReady = true;            // step until the opening show is over
+        engine::SoundCues* sound = nullptr;  // the round's sounds; null: silent
     };
     explicit RoundWorld(const std::string& mapName);
     RoundWorld(const std::string& mapName, Options options);
@@ -63,7 +64,6 @@ struct RoundWorld {
 
     std::vector<Change> changes;
     std::vector<int> scoreDeltas;  // every score change, as the difference to the last one
-    std::vector<std::string> sounds;
     // Per popup: how often it opened; whether it stays open until the test closes it.
     std::array<int, static_cast<std::size_t>(ROUND_POPUP::MAX)> popupOpens{};
     std::array<bool, static_cast<std::size_t>(ROUND_POPUP::MAX)> popupHeld{};

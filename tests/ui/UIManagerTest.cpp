@@ -1,4 +1,5 @@
 #include "tests/engine/ui/UiTestKit.h"
+#include "tests/support/SoundLog.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
@@ -9,11 +10,11 @@
 #include "engine/ui/Image.h"
 #include "ui/PopupAnimationClips.h"
 #include "ui/PopupBaseAnimation.h"
+#include "ui/SoundManager.h"
 #include "ui/UIFadeOutIn.h"
 #include "ui/UIKeyHelp.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupBack.h"
-#include "ui/UISoundHook.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +200,8 @@ TEST(UIManagerPopups, BackPanelSitsDirectlyUnderTheTopPopupThatWantsIt) {
 TEST(UIManagerPopups, BackPanelBlocksTouchesOnlyWhenAsked) {
     ManagerWorld w;
     Node* scene = w.world.Make("SceneCanvas");
-    scene->AddBehaviour<Canvas>();
+    SoundLog sound;
+    scene->AddBehaviour<Canvas>()->sound = &sound;
     Node* field = CreateStretchNode(scene, "Field");
     field->AddBehaviour<Image>();
     int taps = 0;
@@ -209,12 +211,9 @@ TEST(UIManagerPopups, BackPanelBlocksTouchesOnlyWhenAsked) {
         EventSystem::Main().Process(&w.world.tree, {&down, 1}, screen, true);
         EventSystem::Main().Process(&w.world.tree, {&up, 1}, screen, false);
     };
-    std::vector<std::string> sounds;
-    UISoundHook::playEffect = [&](std::string_view s) { sounds.emplace_back(s); };
     tap({10, 10});
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"button"}));  // every button plays the click
-    UISoundHook::playEffect = nullptr;
+    EXPECT_EQ(sound.cues, (std::vector<std::string>{"button"}));  // every button plays the click
     w.ui->OpenPopup<UIPopupTestA>();
     tap({10, 10});  // outside the popup's panel, on the back panel
     EXPECT_EQ(taps, 1);

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "progress/ControllerUser.h"
 #include "ui/SceneLayout.h"
-#include "ui/UISoundHook.h"
+#include "ui/SoundManager.h"
 #include "ui/ingame/UIBurst.h"
 #include "util/EasingCurve.h"
 
@@ -91,7 +91,7 @@ engine::Routine UIEffectGem::Fly(int index, Vector2 startPosi, Vector2 target, b
     if (!last) {
         co_return;
     }
-    UISoundHook::PlayEffect("gemstoneLanding");
+    SoundManager::Cues().Play("gemstoneLanding");
     if (eui::Particles* p = m_particleArrive.Get()) {
         p->node()->SetActive(true);
         p->Play();

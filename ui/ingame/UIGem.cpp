@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "progress/ControllerUser.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/TranslateKeys.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
 
@@ -82,7 +82,7 @@ void UIGem::Draw() {
 }
 
 void UIGem::OnClickShop() {
-    UISoundHook::PlayEffect("button");
+    SoundManager::Cues().Play("button");
     if (m_actionBack) {
         m_actionBack();
     }

@@ -23,10 +23,10 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "tables/ConstData.h"
+#include "ui/SoundManager.h"
 #include "ui/TranslateKeys.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupNotice.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngameKeys.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/UIIngameItem.h"
@@ -329,7 +329,7 @@ void UIIngameBottom::OnClickSplash() {
                 if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
                     recorder->OnSplash();
                 }
-                UISoundHook::PlayEffect("skillBall");
+                SoundManager::Cues().Play("skillBall");
                 Controller::Ingame::SetSplash(true, true);
             });
         } else if (UIManager* ui = UIManager::Instance()) {
@@ -341,7 +341,7 @@ void UIIngameBottom::OnClickSplash() {
         return;
     }
     if (Data::Ingame::splashEnergyCount > ConstData::splashEnergyMaxCount - 1) {
-        UISoundHook::PlayEffect("skillBall");
+        SoundManager::Cues().Play("skillBall");
         if (AttemptRecorder* recorder = AttemptRecorder::Active()) {
             recorder->OnSplash();
         }

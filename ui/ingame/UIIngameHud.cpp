@@ -18,6 +18,7 @@
 #include "round/SceneGame.h"
 #include "round/SceneGameHud.h"
 #include "ui/SafeArea.h"
+#include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/FPSDisplay.h"
 #include "ui/ingame/IngameLayout.h"
@@ -64,6 +65,7 @@ UIIngameHud* UIIngameHud::Attach(engine::SceneTree& tree) {
     root->SetActive(false);  // every view wakes once the whole HUD is built and wired
     auto* canvas = root->AddBehaviour<eui::Canvas>();
     canvas->sortingOrder = kCanvasOrder;
+    canvas->sound = &SoundManager::Cues();
     auto* hud = root->AddBehaviour<UIIngameHud>();
     Node* safe = eui::CreateStretchNode(root, "SafeArea");
     safe->AddBehaviour<SafeArea>();

@@ -16,10 +16,10 @@
 #include "progress/ControllerShop.h"
 #include "progress/ControllerUser.h"
 #include "services/AnalyticsManager.h"
+#include "ui/SoundManager.h"
 #include "ui/TranslateKeys.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupExclamation.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngameKeys.h"
 #include "ui/ingame/IngameLayout.h"
 
@@ -186,7 +186,7 @@ float UIIngameTop::GaugeWidth(int score) const {
 void UIIngameTop::ShowStar(int index) {
     Node* star = m_objStars[static_cast<std::size_t>(index)].Get();
     if (star && !star->activeSelf()) {
-        UISoundHook::PlayEffect("starPoint");
+        SoundManager::Cues().Play("starPoint");
         star->SetActive(true);
     }
 }

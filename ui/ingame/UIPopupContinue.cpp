@@ -17,9 +17,9 @@
 #include "round/SceneGame.h"
 #include "services/AdManager.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/TextFit.h"
 #include "ui/TranslateKeys.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/UIRadialFill.h"
@@ -69,7 +69,7 @@ GameManager* UIPopupContinue::Round() const {
 
 void UIPopupContinue::OnEnable() {
     PopupBaseAnimation::OnEnable();
-    UISoundHook::PlayEffect("death");
+    SoundManager::Cues().Play("death");
     engine::Ref<UIPopupContinue> self(this);
     m_languageToken = Controller::Setting::m_eventChangeLanguage.Add([self] {
         if (UIPopupContinue* p = self.Get()) {

@@ -12,8 +12,8 @@
 #include "progress/ControllerUser.h"
 #include "ui/SafeArea.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/UIManager.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/UIBurst.h"
 #include "ui/ingame/UIGem.h"
 #include "util/EasingCurve.h"
@@ -127,7 +127,7 @@ engine::Routine UIPopupGemEffect::Fly(int index, Vector2 from, Vector2 to, int s
         Controller::User::AddGem(share);
     }
     if (last) {
-        UISoundHook::PlayEffect("gemstoneLanding");
+        SoundManager::Cues().Play("gemstoneLanding");
         if (eui::Particles* p = m_particleArrive.Get()) {
             p->node()->SetActive(true);
             p->Play();

@@ -15,9 +15,9 @@
 #include "services/ServiceLinks.h"
 #include "services/ShareManager.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/TextFit.h"
 #include "ui/TranslateKeys.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/LeaderboardAction.h"
@@ -203,7 +203,7 @@ void UIPopupPause::OnClick(C control) {
         case C::Sound:
             // The click is heard only after the change, so turning the sound on is audible.
             Controller::Setting::ChangeSound();
-            UISoundHook::PlayEffect("button");
+            SoundManager::Cues().Play("button");
             break;
         case C::Vibration:
             Controller::Setting::ChangeVibration();

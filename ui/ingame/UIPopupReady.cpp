@@ -16,11 +16,11 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/TextFit.h"
 #include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
 #include "ui/UIManager.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/UIReadyItem.h"
@@ -45,7 +45,7 @@ constexpr int kOpenIndex = 100;  // far past the end: the preview opens at the l
 
 void UIPopupReady::OnEnable() {
     PopupBaseAnimation::OnEnable();
-    UISoundHook::PlayEffect("startPopup");
+    SoundManager::Cues().Play("startPopup");
     m_isStarting = m_isClosing = m_isAdShowing = false;
     engine::Ref<UIPopupReady> self(this);
     m_languageToken = Controller::Setting::m_eventChangeLanguage.Add([self] {
@@ -221,7 +221,7 @@ void UIPopupReady::OnClickClose() {
     if (!IsOpenComplete() || m_isStarting || m_isClosing || m_isAdShowing) {
         return;
     }
-    UISoundHook::PlayEffect("button");
+    SoundManager::Cues().Play("button");
     m_isClosing = true;
     Close();
     Controller::Ingame::RemoveStartItem();

@@ -18,11 +18,11 @@
 #include "round/GameManager.h"
 #include "round/SceneGame.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/TextFit.h"
 #include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
 #include "ui/UIManager.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/LeaderboardAction.h"
@@ -223,7 +223,7 @@ void UIPopupResult::CheckReview() {
         return;
     }
     local->isShowReviewPopup = true;
-    UISoundHook::PlayEffect("popup_open");
+    SoundManager::Cues().Play("popup_open");
     ui->OpenPopupByName("UIPopupReview");
 }
 

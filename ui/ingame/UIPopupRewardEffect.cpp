@@ -15,11 +15,11 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/TextFit.h"
 #include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
 #include "ui/UIManager.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/UIBurst.h"
 #include "ui/ingame/UIGem.h"
@@ -39,7 +39,7 @@ constexpr Vector2 kRewardPanelSize{600.0f, 620.0f};
 
 void UIPopupRewardEffect::OnEnable() {
     PopupBaseAnimation::OnEnable();
-    UISoundHook::PlayEffect("rewardPopup");
+    SoundManager::Cues().Play("rewardPopup");
     engine::Ref<UIPopupRewardEffect> self(this);
     m_languageToken = Controller::Setting::m_eventChangeLanguage.Add([self] {
         if (UIPopupRewardEffect* p = self.Get()) {

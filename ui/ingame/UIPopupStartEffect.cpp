@@ -13,10 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
 #include "ui/UIManager.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngamePopupFrame.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ void UIPopupStartEffect::OnEnable() {
 }
 
 engine::Routine UIPopupStartEffect::Play() {
-    UISoundHook::PlayEffect("boxPopup");
+    SoundManager::Cues().Play("boxPopup");
     engine::Node* banner = m_objBanner.Get();
     auto* group = banner ? banner->GetBehaviour<eui::CanvasGroup>() : nullptr;
     float t = 0.0f;

@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "progress/ControllerSetting.h"
 #include "ui/SceneLayout.h"
+#include "ui/SoundManager.h"
 #include "ui/TextFit.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngamePopupFrame.h"
 
 using engine::Color;
@@ -70,7 +70,7 @@ void UIPopupTutorialBase::BindParts(Node& root) {
 void UIPopupTutorialBase::OnEnable() {
     PopupBaseAnimation::OnEnable();
     m_isOK = false;
-    UISoundHook::PlayEffect("popup_open");
+    SoundManager::Cues().Play("popup_open");
     engine::Ref<UIPopupTutorialBase> self(this);
     m_languageToken = Controller::Setting::m_eventChangeLanguage.Add([self] {
         if (UIPopupTutorialBase* p = self.Get()) {

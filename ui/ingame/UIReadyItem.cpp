@@ -10,10 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/ControllerItem.h"
+#include "ui/SoundManager.h"
 #include "ui/SpriteManager.h"
 #include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngamePopupFrame.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ void UIReadyItem::OnEnable() {
     if (engine::ui::Button* b = m_btn.Get(); b && m_clickToken == 0) {
         m_clickToken = b->onClick.Add([self] {
             if (UIReadyItem* v = self.Get()) {
-                UISoundHook::PlayEffect("button");
+                SoundManager::Cues().Play("button");
                 if (v->m_actionClick) {
                     v->m_actionClick(v->m_type);
                 }

@@ -11,10 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/ControllerLevel.h"
+#include "ui/SoundManager.h"
 #include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
 #include "ui/UIManager.h"
-#include "ui/UISoundHook.h"
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/UIPopupRewardEffect.h"
 
@@ -80,7 +80,7 @@ void UIResultLevelBonus::ShowLevelClearEffect() {
 }
 
 engine::Routine UIResultLevelBonus::Fill(int k) {
-    UISoundHook::PlayEffect("levelClearRewardGage");
+    SoundManager::Cues().Play("levelClearRewardGage");
     const float from = kGaugeWidth * static_cast<float>(k - 1) / 5.0f;
     const float to = kGaugeWidth * static_cast<float>(k) / 5.0f;
     float t = 0.0f;
@@ -95,12 +95,12 @@ engine::Routine UIResultLevelBonus::Fill(int k) {
     }
     ChangeLevelGauge(k);
     if (k == 5) {
-        UISoundHook::PlayEffect("gemstoneLanding");
+        SoundManager::Cues().Play("gemstoneLanding");
     }
 }
 
 void UIResultLevelBonus::OnClickReward() {
-    UISoundHook::PlayEffect("button");
+    SoundManager::Cues().Play("button");
     if (Count() < 5) {
         return;
     }

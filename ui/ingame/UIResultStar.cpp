@@ -4,7 +4,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Particles.h"
-#include "ui/UISoundHook.h"
+#include "ui/SoundManager.h"
 
 #include <algorithm>
 
@@ -56,13 +56,13 @@ engine::Routine UIResultStar::Appear(std::function<void(int)> actionAppearComple
         }
         if (!landed && t >= kLandingAt) {
             landed = true;
-            UISoundHook::PlayEffect("starLanding");
+            SoundManager::Cues().Play("starLanding");
         }
         co_await engine::NextFrame();
         t += engine::Time::unscaledDeltaTime();
     }
     if (!landed) {
-        UISoundHook::PlayEffect("starLanding");
+        SoundManager::Cues().Play("starLanding");
     }
     m_state = STAR_STATE::WAIT_EFFECT;
     Show(m_objPad, false);

@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "progress/ControllerSetting.h"
+#include "ui/SoundManager.h"
 #include "ui/TextFit.h"
 #include "ui/TranslateManager.h"
 #include "ui/UIManager.h"
@@ -75,7 +76,7 @@ void MetaPopup::OnClickClose() {
 }
 
 void MetaPopup::PlayButtonSound() {
-    eui::Selectable::PlaySound("button");
+    SoundManager::Cues().Play("button");
 }
 
 void MetaPopup::Wire(eui::Button* button, std::function<void()> action) {

@@ -1,4 +1,5 @@
 #include "tests/engine/ui/UiTestKit.h"
+#include "tests/support/SoundLog.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -114,8 +115,9 @@ TEST(UiEventRouting, ReleaseElsewhereGivesUpWithoutClick) {
 
 TEST(UiButton, ClicksOnlyWhenReleasedInside) {
     UiWorld ui;
-    std::vector<std::string> sounds;
-    Selectable::SetSoundHook([&](std::string_view s) { sounds.emplace_back(s); });
+    SoundLog sound;
+    ui.canvas->sound = &sound;
+    const std::vector<std::string>& sounds = sound.cues;
     Node* n = CreateRectNode(ui.canvasNode, "Button", {0, 0}, {200, 80});
     n->AddBehaviour<Image>();
     auto* button = n->AddBehaviour<Button>();
@@ -146,7 +148,6 @@ TEST(UiButton, ClicksOnlyWhenReleasedInside) {
     ui.Tap({0, 0});
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(sounds.size(), 1u);
-    Selectable::SetSoundHook({});
 }
 
 TEST(UiButton, HidingAPressedButtonRestoresItsScale) {

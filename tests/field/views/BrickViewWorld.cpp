@@ -29,7 +29,6 @@ BrickViewWorld::Statics::Statics(int mapX) {
     Data::Ingame::mapY = GetMapY(mapX);
     RegisterEffectTemplates();
     RegisterBrickViews();
-    GameBrickView::Sound() = nullptr;
 }
 
 BrickViewWorld::BrickViewWorld(int mapX) : statics(mapX) {
@@ -39,11 +38,9 @@ BrickViewWorld::BrickViewWorld(int mapX) : statics(mapX) {
     const float scale = GetFieldScale(mapX);
     fieldRoot->SetLocalScale({scale, scale, 1.0f});
     blockRoot = fieldRoot->CreateChild("RootBlock");
-    GameBrickView::Sound() = [this](std::string_view name) { sounds.emplace_back(name); };
 }
 
 BrickViewWorld::~BrickViewWorld() {
-    GameBrickView::Sound() = nullptr;
     Controller::Ingame::Reset();
 }
 
@@ -64,6 +61,7 @@ GameBrickItem* BrickViewWorld::Place(const std::shared_ptr<BaseBrickData>& brick
     brick->posiX = x;
     brick->posiY = y;
     GameBrickItem* view = GameBrickItem::GetGameBrick(*brick, w.tree, blockRoot);
+    view->m_sound = &sound;
     view->node()->SetLocalPosition({static_cast<float>(x) * kPitch, static_cast<float>(y) * kPitch, 0.0f});
     view->SetData(brick, [this](const std::shared_ptr<BaseBrickData>& b, int layer) {
         hits.push_back({b, layer});

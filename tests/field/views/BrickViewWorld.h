@@ -2,6 +2,7 @@
 
 #include "ingame/FieldRecords.h"
 #include "ingame/TableMap.h"
+#include "tests/support/SoundLog.h"
 #include "tests/support/TestWorld.h"
 
 #include "engine/core/Behaviour.h"
@@ -59,7 +60,8 @@ struct BrickViewWorld {
         int layer = 0;
     };
     std::vector<Hit> hits;
-    std::vector<std::string> sounds;
+    SoundLog sound;
+    std::vector<std::string>& sounds = sound.cues;
 
     struct Statics {
         explicit Statics(int mapX);
