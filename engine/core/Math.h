@@ -29,6 +29,10 @@ struct Vector2 {
         return len > 1e-5f ? Vector2{x / len, y / len} : Vector2{};
     }
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+    // Twice the signed area of the triangle o, a, b: positive when it turns counter-clockwise.
+    static constexpr float Cross(Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 };

@@ -5,13 +5,10 @@
 namespace engine {
 namespace {
 
-float Cross(Vector2 a, Vector2 b, Vector2 c) {
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     // Counter-clockwise triangle: inside or on the edge when every cross is non-negative.
-    return Cross(a, b, p) >= 0.0f && Cross(b, c, p) >= 0.0f && Cross(c, a, p) >= 0.0f;
+    return Vector2::Cross(a, b, p) >= 0.0f && Vector2::Cross(b, c, p) >= 0.0f &&
+           Vector2::Cross(c, a, p) >= 0.0f;
 }
 
 }  // namespace
@@ -45,7 +42,7 @@ void TriangulatePolygon(std::span<const Vector2> points, std::vector<int>& indic
             const int ib = ring[i];
             const int ic = ring[(i + 1) % m];
             const Vector2 a = points[ia], b = points[ib], c = points[ic];
-            if (Cross(a, b, c) <= 0.0f) {
+            if (Vector2::Cross(a, b, c) <= 0.0f) {
                 continue;  // reflex or flat corner
             }
             bool blocked = false;
@@ -69,7 +66,7 @@ void TriangulatePolygon(std::span<const Vector2> points, std::vector<int>& indic
             ring.erase(ring.begin());
         }
     }
-    if (ring.size() == 3 && Cross(points[ring[0]], points[ring[1]], points[ring[2]]) > 0.0f) {
+    if (ring.size() == 3 && Vector2::Cross(points[ring[0]], points[ring[1]], points[ring[2]]) > 0.0f) {
         indices.insert(indices.end(), {ring[0], ring[1], ring[2]});
     }
 }
