@@ -10,9 +10,12 @@
 
 namespace engine {
 
-Node::Node(SceneTree* tree, std::string name) : m_tree(tree), m_name(std::move(name)) {}
+Node::Node(SceneTree* tree, std::string name) : m_tree(tree), m_name(std::move(name)) {
+    HierarchyChanged();
+}
 
 Node::~Node() {
+    HierarchyChanged();
     m_children.clear();
     for (auto& b : m_behaviours) {
         m_tree->Unregister(b.get());
@@ -112,6 +115,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(self));
+    HierarchyChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -142,6 +146,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     from.erase(it);
     m_parent = parent;
     (parent ? parent->m_children : m_tree->m_roots).push_back(std::move(self));
+    HierarchyChanged();
     InvalidateWorld();
 
     if (worldPositionStays) {
@@ -175,6 +180,29 @@ Node* Node::Find(std::string_view path) const {
         n = next;
     }
     return const_cast<Node*>(n);
+}
+
+int Node::treeOrder() const {
+    if (m_orderVersion != s_hierarchyVersion) {
+        NumberTree();
+    }
+    return m_treeOrder;
+}
+
+void Node::NumberTree() const {
+    // Numbers every node of the tree at once, so the next asks of this frame cost nothing.
+    int next = 0;
+    for (const auto& root : m_tree->m_roots) {
+        root->NumberSubtree(next);
+    }
+}
+
+void Node::NumberSubtree(int& next) const {
+    m_treeOrder = next++;
+    m_orderVersion = s_hierarchyVersion;
+    for (const auto& c : m_children) {
+        c->NumberSubtree(next);
+    }
 }
 
 Node* Node::CreateChild(std::string name) {

@@ -57,6 +57,10 @@ public:
     Node* Find(std::string_view path) const;
     Node* CreateChild(std::string name);
     bool IsChildOf(const Node* ancestor) const;
+    // Place of the node in a walk of its tree, parents before children and siblings in order. The
+    // tree is numbered again on the first ask after any node was made, moved or removed, so
+    // drawing can keep its ties in tree order without walking the tree every frame.
+    int treeOrder() const;
 
     // Placement. Positions and angles are local unless the name says world.
     // Setting the value a node already has keeps its cached matrices (and its children's).
@@ -141,6 +145,9 @@ private:
 
     void Attach(std::unique_ptr<Behaviour> b, std::uint8_t phases);
     void SetLocal(Vector3& field, Vector3 value);
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+    void NumberTree() const;
+    void NumberSubtree(int& next) const;
     // Marks this node's world matrix and its whole subtree's as stale.
     void InvalidateWorld();
     void UpdateActiveInHierarchy();
@@ -170,6 +177,10 @@ private:
     mutable bool m_worldStale = true;
     // This node and every node below it are stale, so invalidating it again can stop here.
     mutable bool m_subtreeStale = true;
+    // Bumped by every change of any tree's shape; a node numbered under an older one is stale.
+    static inline std::uint64_t s_hierarchyVersion = 1;
+    mutable std::uint64_t m_orderVersion = 0;
+    mutable int m_treeOrder = 0;
 };
 
 }  // namespace engine
