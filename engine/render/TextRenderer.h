@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,10 @@ public:
     bool bold = false;
     TextAlign alignment = TextAlign::Center;
     float maxWidth = 0.0f;  // world units; 0: no wrapping
+    // Draw each character from its own cached block, side by side on one line: for a counter
+    // whose value changes often (a brick's hit points), so a new value is never laid out or
+    // rasterised, only its characters once per size. Left-to-right text without wrapping only.
+    bool perCharacter = false;
 
     void Draw(const WorldView& view) override;
     // Size of the block in world units at the given scale.
@@ -28,6 +33,9 @@ public:
 
 private:
     TextStyle StyleFor(float pixelsPerUnit) const;
+    // The characters' blocks for `text` (perCharacter), looked up again only when needed.
+    bool ResolveCharacters(TextCache& cache, const TextStyle& style);
+    void DrawBlock(const WorldView& view, const TextImage& image, float left, float top) const;
 
     // The block drawn last, reused without a cache lookup while text and style stay the same.
     const TextImage* m_image = nullptr;
@@ -35,6 +43,9 @@ private:
     std::uint64_t m_generation = 0;
     std::string m_drawnText;
     TextStyle m_drawnStyle;
+    std::vector<const TextImage*> m_characters;  // perCharacter: one block per character
+    float m_charactersWidth = 0.0f;              // pixels
+    float m_charactersHeight = 0.0f;
 };
 
 }  // namespace engine
