@@ -12,6 +12,20 @@ std::size_t SequenceLength(unsigned char lead) {
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
 
+// A character's advance with its fraction, in pixels: a run of it measured whole, divided. Blocks
+// of single characters are whole pixels wide, so adding their widths would pull the digits of a
+// long number together.
+float Advance(TextCache& cache, std::string_view c, const TextStyle& style) {
+    constexpr int kRun = 8;
+    char run[4 * kRun];
+    std::size_t n = 0;
+    for (int k = 0; k < kRun; ++k) {
+        c.copy(run + n, c.size());
+        n += c.size();
+    }
+    return cache.Measure(std::string_view(run, n), style).x / kRun;
+}
+
 // Calls `each` with every character of `text` as its own view.
 template <class Fn>
 void ForEachCharacter(std::string_view text, Fn&& each) {
@@ -30,7 +44,8 @@ TextStyle TextRenderer::StyleFor(float ppu) const {
     // The colour stays out of the style: it tints the block when drawn.
     s.bold = bold;
     s.align = perCharacter ? TextAlign::Left : alignment;
-    s.maxWidth = maxWidth > 0.0f && !perCharacter ? std::max(1, static_cast<int>(std::lround(maxWidth * ppu))) : 0;
+    s.maxWidth =
+        maxWidth > 0.0f && !perCharacter ? std::max(1, static_cast<int>(std::lround(maxWidth * ppu))) : 0;
     return s;
 }
 
@@ -43,12 +58,15 @@ Vector2 TextRenderer::Measure(float ppu) const {
     if (!perCharacter) {
         return cache.Measure(text, style) / ppu;
     }
+    if (text.empty()) {
+        return {};
+    }
     Vector2 size;
     ForEachCharacter(text, [&](std::string_view c) {
-        const Vector2 s = cache.Measure(c, style);
-        size = {size.x + s.x, std::max(size.y, s.y)};
+        size = {size.x + Advance(cache, c, style), std::max(size.y, cache.Measure(c, style).y)};
     });
-    return size / ppu;
+    const bool single = SequenceLength(static_cast<unsigned char>(text[0])) >= text.size();
+    return (single ? cache.Measure(text, style) : Vector2{std::round(size.x), size.y}) / ppu;
 }
 
 bool TextRenderer::ResolveCharacters(TextCache& cache, const TextStyle& style) {
@@ -56,13 +74,19 @@ bool TextRenderer::ResolveCharacters(TextCache& cache, const TextStyle& style) {
     if (!m_image || m_cache != &cache || m_drawnText != text || !(m_drawnStyle == style) ||
         m_generation != cache.generation()) {
         m_characters.clear();
-        m_charactersWidth = m_charactersHeight = 0.0f;
+        m_offsets.clear();
+        float x = 0.0f;
+        m_charactersHeight = 0.0f;
         ForEachCharacter(text, [&](std::string_view c) {
             const TextImage& image = cache.Render(c, style);
             m_characters.push_back(&image);
-            m_charactersWidth += image.size.x;
+            // Whole pixels, so each block's texels sit where the whole line's would.
+            m_offsets.push_back(std::round(x));
+            x += Advance(cache, c, style);
             m_charactersHeight = std::max(m_charactersHeight, image.size.y);
         });
+        // One character is the whole text: its own block gives the width the whole-text path uses.
+        m_charactersWidth = m_characters.size() == 1 ? m_characters.front()->size.x : std::round(x);
         m_image = m_characters.empty() ? nullptr : m_characters.front();
         m_cache = &cache;
         m_generation = cache.generation();
@@ -87,11 +111,13 @@ void TextRenderer::Draw(const WorldView& view) {
         }
         const float ppu = view.pixelsPerUnit;
         const float width = m_charactersWidth / ppu;
-        float left = alignment == TextAlign::Left ? 0.0f : alignment == TextAlign::Right ? -width : -width * 0.5f;
-        for (const TextImage* image : m_characters) {
+        const float left = alignment == TextAlign::Left    ? 0.0f
+                           : alignment == TextAlign::Right ? -width
+                                                           : -width * 0.5f;
+        for (std::size_t k = 0; k < m_characters.size(); ++k) {
             // Blocks of one face share their height, so their tops line up as in a whole line.
-            DrawBlock(view, *image, left, image->size.y / ppu * 0.5f);
-            left += image->size.x / ppu;
+            const TextImage& image = *m_characters[k];
+            DrawBlock(view, image, k == 0 ? left : left + m_offsets[k] / ppu, image.size.y / ppu * 0.5f);
         }
         return;
     }
@@ -118,9 +144,9 @@ void TextRenderer::DrawBlock(const WorldView& view, const TextImage& image, floa
     const float right = left + s.x;
     const float bottom = top - s.y;
     const Affine& m = node()->LocalToWorld();
-    const std::array<Vector2, 4> corners = {view.ToScreen(m.Apply({left, top, 0})), view.ToScreen(m.Apply({right, top, 0})),
-                                            view.ToScreen(m.Apply({right, bottom, 0})),
-                                            view.ToScreen(m.Apply({left, bottom, 0}))};
+    const std::array<Vector2, 4> corners = {
+        view.ToScreen(m.Apply({left, top, 0})), view.ToScreen(m.Apply({right, top, 0})),
+        view.ToScreen(m.Apply({right, bottom, 0})), view.ToScreen(m.Apply({left, bottom, 0}))};
     view.device.DrawQuad(image.texture.get(), corners, {Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, color);
 }
 

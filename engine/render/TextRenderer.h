@@ -44,6 +44,7 @@ private:
     std::string m_drawnText;
     TextStyle m_drawnStyle;
     std::vector<const TextImage*> m_characters;  // perCharacter: one block per character
+    std::vector<float> m_offsets;                // and where it starts, pixels from the first
     float m_charactersWidth = 0.0f;              // pixels
     float m_charactersHeight = 0.0f;
 };
