@@ -14,7 +14,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -124,6 +123,59 @@ TextAlign Mirrored(TextAlign a, bool rtl) {
 
 }  // namespace
 
+// What a block depends on, as looked up: views of the caller's strings, so finding a cached block
+// builds no string. Only a block made for the first time copies them (BlockKey).
+struct BlockKeyView {
+    std::string_view text;
+    std::string_view family;
+    int pixelSize = 0;
+    int maxWidth = 0;
+    int maxLines = 0;
+    long spacing = 0;        // line spacing in thousandths
+    std::uint32_t tint = 0;  // 0, or 1 + the baked colour of untagged text in a coloured block
+    bool bold = false;
+    bool rich = false;
+    TextAlign align = TextAlign::Left;
+
+    bool operator==(const BlockKeyView&) const = default;
+};
+
+struct BlockKey {
+    std::string text;
+    std::string family;
+    BlockKeyView rest;  // its views are unused here: they point at the two strings above
+
+    explicit BlockKey(const BlockKeyView& v) : text(v.text), family(v.family), rest(v) {}
+    BlockKeyView View() const {
+        BlockKeyView v = rest;
+        v.text = text;
+        v.family = family;
+        return v;
+    }
+};
+
+struct BlockKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const BlockKeyView& k) const {
+        std::size_t h = std::hash<std::string_view>{}(k.text);
+        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+        mix(std::hash<std::string_view>{}(k.family));
+        mix(static_cast<std::size_t>(k.pixelSize) * 31u + static_cast<std::size_t>(k.maxWidth));
+        mix(static_cast<std::size_t>(k.maxLines) * 131u + static_cast<std::size_t>(k.spacing));
+        mix(static_cast<std::size_t>(k.tint) * 7u + (k.bold ? 1u : 0u) + (k.rich ? 2u : 0u) +
+            4u * static_cast<std::size_t>(k.align));
+        return h;
+    }
+    std::size_t operator()(const BlockKey& k) const { return (*this)(k.View()); }
+};
+
+struct BlockKeyEqual {
+    using is_transparent = void;
+    bool operator()(const BlockKey& a, const BlockKey& b) const { return a.View() == b.View(); }
+    bool operator()(const BlockKeyView& a, const BlockKey& b) const { return a == b.View(); }
+    bool operator()(const BlockKey& a, const BlockKeyView& b) const { return a.View() == b; }
+};
+
 struct TextCache::Impl {
     RenderDevice* device = nullptr;
     bool ttfReady = false;
@@ -139,8 +191,7 @@ struct TextCache::Impl {
         bool laidOut = false;
         bool rendered = false;
     };
-    std::unordered_map<std::string, Entry> entries;
-    std::string keyBuffer;
+    std::unordered_map<BlockKey, Entry, BlockKeyHash, BlockKeyEqual> entries;
     std::uint64_t frame = 0;
     std::uint64_t generation = 1;
     int renderedCount = 0;
@@ -701,33 +752,26 @@ struct TextCache::Impl {
         return s.richText && text.find("<color") != std::string_view::npos;
     }
 
-    static void AppendNumber(std::string& key, long value) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        key.append(digits, end);
-    }
-
-    // Written into one kept buffer: a lookup of a label already cached takes nothing from the heap.
-    static void Key(std::string& key, std::string_view text, const TextStyle& s) {
-        key.clear();
-        key.append(s.family).push_back('\x1f');
-        AppendNumber(key, s.pixelSize);
-        key.push_back(s.bold ? 'b' : 'r');
-        key.push_back(static_cast<char>('0' + static_cast<int>(s.align)));
-        AppendNumber(key, s.maxWidth);
-        key.push_back('/');
-        AppendNumber(key, std::lround(s.lineSpacing * 1000));
-        key.push_back('/');
-        AppendNumber(key, s.maxLines);
-        key.push_back(s.richText ? 't' : 'p');
+    static BlockKeyView Key(std::string_view text, const TextStyle& s) {
+        BlockKeyView k;
+        k.text = text;
+        k.family = s.family;
+        k.pixelSize = s.pixelSize;
+        k.maxWidth = s.maxWidth;
+        k.maxLines = s.maxLines;
+        k.spacing = std::lround(s.lineSpacing * 1000);
+        k.bold = s.bold;
+        k.rich = s.richText;
+        k.align = s.align;
         if (MayBeColoured(text, s)) {
             // Untagged text of a coloured block is baked in the style's colour.
+            std::uint32_t rgb = 0;
             for (float c : {s.color.r, s.color.g, s.color.b}) {
-                key.push_back(static_cast<char>('0' + std::lround(c * 64)));
+                rgb = rgb << 8 | static_cast<std::uint8_t>(std::lround(c * 64));
             }
+            k.tint = 1 + rgb;
         }
-        key.push_back('\x1f');
-        key.append(text);
+        return k;
     }
 
     static void Describe(Entry& entry, const Layout& layout) {
@@ -741,10 +785,10 @@ struct TextCache::Impl {
     }
 
     Entry& Find(std::string_view text, const TextStyle& style) {
-        Key(keyBuffer, text, style);
-        auto it = entries.find(keyBuffer);
+        const BlockKeyView key = Key(text, style);
+        auto it = entries.find(key);
         if (it == entries.end()) {
-            it = entries.try_emplace(keyBuffer).first;
+            it = entries.try_emplace(BlockKey(key)).first;
         }
         Entry& entry = it->second;
         entry.lastUsed = frame;

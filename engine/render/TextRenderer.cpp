@@ -1,41 +1,15 @@
 #include "engine/render/TextRenderer.h"
 
 #include "engine/core/Node.h"
+#include "engine/render/CharacterRun.h"
 #include "engine/render/RenderDevice.h"
 
 #include <cmath>
 
 namespace engine {
-namespace {
-// Length of the UTF-8 sequence a lead byte starts (1 for a stray continuation byte).
-std::size_t SequenceLength(unsigned char lead) {
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
 
-// A character's advance with its fraction, in pixels: a run of it measured whole, divided. Blocks
-// of single characters are whole pixels wide, so adding their widths would pull the digits of a
-// long number together.
-float Advance(TextCache& cache, std::string_view c, const TextStyle& style) {
-    constexpr int kRun = 8;
-    char run[4 * kRun];
-    std::size_t n = 0;
-    for (int k = 0; k < kRun; ++k) {
-        c.copy(run + n, c.size());
-        n += c.size();
-    }
-    return cache.Measure(std::string_view(run, n), style).x / kRun;
-}
-
-// Calls `each` with every character of `text` as its own view.
-template <class Fn>
-void ForEachCharacter(std::string_view text, Fn&& each) {
-    for (std::size_t k = 0; k < text.size();) {
-        const std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(text[k])), text.size() - k);
-        each(text.substr(k, n));
-        k += n;
-    }
-}
-}  // namespace
+TextRenderer::TextRenderer() = default;
+TextRenderer::~TextRenderer() = default;
 
 TextStyle TextRenderer::StyleFor(float ppu) const {
     TextStyle s;
@@ -55,49 +29,7 @@ Vector2 TextRenderer::Measure(float ppu) const {
     }
     TextCache& cache = TextCache::Instance();
     const TextStyle style = StyleFor(ppu);
-    if (!perCharacter) {
-        return cache.Measure(text, style) / ppu;
-    }
-    if (text.empty()) {
-        return {};
-    }
-    Vector2 size;
-    ForEachCharacter(text, [&](std::string_view c) {
-        size = {size.x + Advance(cache, c, style), std::max(size.y, cache.Measure(c, style).y)};
-    });
-    const bool single = SequenceLength(static_cast<unsigned char>(text[0])) >= text.size();
-    return (single ? cache.Measure(text, style) : Vector2{std::round(size.x), size.y}) / ppu;
-}
-
-bool TextRenderer::ResolveCharacters(TextCache& cache, const TextStyle& style) {
-    // A single character is the whole text: its block is the one the whole-text path would draw.
-    if (!m_image || m_cache != &cache || m_drawnText != text || !(m_drawnStyle == style) ||
-        m_generation != cache.generation()) {
-        m_characters.clear();
-        m_offsets.clear();
-        float x = 0.0f;
-        m_charactersHeight = 0.0f;
-        ForEachCharacter(text, [&](std::string_view c) {
-            const TextImage& image = cache.Render(c, style);
-            m_characters.push_back(&image);
-            // Whole pixels, so each block's texels sit where the whole line's would.
-            m_offsets.push_back(std::round(x));
-            x += Advance(cache, c, style);
-            m_charactersHeight = std::max(m_charactersHeight, image.size.y);
-        });
-        // One character is the whole text: its own block gives the width the whole-text path uses.
-        m_charactersWidth = m_characters.size() == 1 ? m_characters.front()->size.x : std::round(x);
-        m_image = m_characters.empty() ? nullptr : m_characters.front();
-        m_cache = &cache;
-        m_generation = cache.generation();
-        m_drawnText = text;
-        m_drawnStyle = style;
-        return m_image != nullptr;
-    }
-    for (const TextImage* image : m_characters) {
-        cache.Keep(*image, m_generation);
-    }
-    return true;
+    return (perCharacter ? CharacterRun::Measure(cache, text, style) : cache.Measure(text, style)) / ppu;
 }
 
 void TextRenderer::Draw(const WorldView& view) {
@@ -106,18 +38,21 @@ void TextRenderer::Draw(const WorldView& view) {
     }
     const TextStyle style = StyleFor(view.pixelsPerUnit);
     if (perCharacter) {
-        if (!ResolveCharacters(view.text, style)) {
+        if (!m_run) {
+            m_run = std::make_unique<CharacterRun>();
+        }
+        if (!m_run->Update(view.text, text, style)) {
             return;
         }
         const float ppu = view.pixelsPerUnit;
-        const float width = m_charactersWidth / ppu;
+        const float width = m_run->size().x / ppu;
         const float left = alignment == TextAlign::Left    ? 0.0f
                            : alignment == TextAlign::Right ? -width
                                                            : -width * 0.5f;
-        for (std::size_t k = 0; k < m_characters.size(); ++k) {
+        for (std::size_t k = 0; k < m_run->count(); ++k) {
             // Blocks of one face share their height, so their tops line up as in a whole line.
-            const TextImage& image = *m_characters[k];
-            DrawBlock(view, image, k == 0 ? left : left + m_offsets[k] / ppu, image.size.y / ppu * 0.5f);
+            const TextImage& image = m_run->block(k);
+            DrawBlock(view, image, k == 0 ? left : left + m_run->offset(k) / ppu, image.size.y / ppu * 0.5f);
         }
         return;
     }

@@ -4,10 +4,12 @@
 #include "engine/render/WorldRenderer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
+
+class CharacterRun;
 
 // A text label in the world: `fontSize` world units high, centred vertically on the node and placed
 // horizontally by the alignment (left: the block starts at the node, right: it ends at it, whatever
@@ -27,14 +29,15 @@ public:
     // rasterised, only its characters once per size. Left-to-right text without wrapping only.
     bool perCharacter = false;
 
+    TextRenderer();
+    ~TextRenderer() override;
+
     void Draw(const WorldView& view) override;
     // Size of the block in world units at the given scale.
     Vector2 Measure(float pixelsPerUnit) const;
 
 private:
     TextStyle StyleFor(float pixelsPerUnit) const;
-    // The characters' blocks for `text` (perCharacter), looked up again only when needed.
-    bool ResolveCharacters(TextCache& cache, const TextStyle& style);
     void DrawBlock(const WorldView& view, const TextImage& image, float left, float top) const;
 
     // The block drawn last, reused without a cache lookup while text and style stay the same.
@@ -43,10 +46,7 @@ private:
     std::uint64_t m_generation = 0;
     std::string m_drawnText;
     TextStyle m_drawnStyle;
-    std::vector<const TextImage*> m_characters;  // perCharacter: one block per character
-    std::vector<float> m_offsets;                // and where it starts, pixels from the first
-    float m_charactersWidth = 0.0f;              // pixels
-    float m_charactersHeight = 0.0f;
+    std::unique_ptr<CharacterRun> m_run;  // perCharacter: made on the first draw
 };
 
 }  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/render/CharacterRun.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+// Length of the UTF-8 sequence a lead byte starts (1 for a stray continuation byte).
+std::size_t RunSequenceLength(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// Calls `each` with every character of `text` as its own view.
+template <class Fn>
+void ForEachRunCharacter(std::string_view text, Fn&& each) {
+    for (std::size_t k = 0; k < text.size();) {
+        const std::size_t n =
+            std::min(RunSequenceLength(static_cast<unsigned char>(text[k])), text.size() - k);
+        each(text.substr(k, n));
+        k += n;
+    }
+}
+
+// A character's advance with its fraction, in pixels: a run of it measured whole, divided. Blocks
+// of single characters are whole pixels wide, so adding their widths would pull the digits of a
+// long number together.
+float Advance(TextCache& cache, std::string_view c, const TextStyle& style) {
+    constexpr int kRun = 8;
+    char run[4 * kRun];
+    std::size_t n = 0;
+    for (int k = 0; k < kRun; ++k) {
+        c.copy(run + n, c.size());
+        n += c.size();
+    }
+    return cache.Measure(std::string_view(run, n), style).x / kRun;
+}
+
+// One line, laid out from the start: the blocks of a run never wrap or cut.
+TextStyle RunStyle(const TextStyle& style) {
+    TextStyle s = style;
+    s.align = TextAlign::Left;
+    s.maxWidth = 0;
+    s.maxLines = 0;
+    s.richText = false;
+    return s;
+}
+
+bool IsOneCharacter(std::string_view text) {
+    return !text.empty() && RunSequenceLength(static_cast<unsigned char>(text[0])) >= text.size();
+}
+}  // namespace
+
+bool CharacterRun::Update(TextCache& cache, std::string_view text, const TextStyle& style) {
+    const TextStyle s = RunStyle(style);
+    if (m_valid && m_cache == &cache && m_generation == cache.generation() && m_text == text &&
+        m_style == s) {
+        for (const TextImage* block : m_blocks) {
+            cache.Keep(*block, m_generation);
+        }
+        return !m_blocks.empty();
+    }
+    m_blocks.clear();
+    m_offsets.clear();
+    float x = 0.0f;
+    float height = 0.0f;
+    ForEachRunCharacter(text, [&](std::string_view c) {
+        const TextImage& block = cache.Render(c, s);
+        m_blocks.push_back(&block);
+        // Whole pixels, so each block's texels sit where the whole line's would.
+        m_offsets.push_back(std::round(x));
+        x += Advance(cache, c, s);
+        height = std::max(height, block.size.y);
+    });
+    // One character is the whole text: its own block gives the width a laid-out line has.
+    m_size = {m_blocks.size() == 1 ? m_blocks.front()->size.x : std::round(x), height};
+    m_cache = &cache;
+    m_generation = cache.generation();
+    m_text.assign(text);
+    m_style = s;
+    m_valid = true;
+    return !m_blocks.empty();
+}
+
+Vector2 CharacterRun::Measure(TextCache& cache, std::string_view text, const TextStyle& style) {
+    const TextStyle s = RunStyle(style);
+    if (IsOneCharacter(text)) {
+        return cache.Measure(text, s);
+    }
+    float x = 0.0f;
+    float height = 0.0f;
+    ForEachRunCharacter(text, [&](std::string_view c) {
+        x += Advance(cache, c, s);
+        height = std::max(height, cache.Measure(c, s).y);
+    });
+    return {std::round(x), height};
+}
+
+}  // namespace engine
