@@ -32,7 +32,22 @@ float Advance(TextCache& cache, std::string_view c, const TextStyle& style) {
         c.copy(run + n, c.size());
         n += c.size();
     }
-    return cache.Measure(std::string_view(run, n), style).x / kRun;
+    return cache.Measure(std::string_view(run, n), style, TextCache::Keeping::Pinned).x / kRun;
+}
+
+// The first digit drawn in a style brings all ten, so a counter passing through new digits later
+// finds them ready.
+void WarmDigits(TextCache& cache, const TextStyle& style) {
+    static std::vector<TextStyle> warmed;
+    if (std::find(warmed.begin(), warmed.end(), style) != warmed.end()) {
+        return;
+    }
+    warmed.push_back(style);
+    for (char d = '0'; d <= '9'; ++d) {
+        const std::string_view digit(&d, 1);
+        cache.Render(digit, style, TextCache::Keeping::Pinned);
+        Advance(cache, digit, style);
+    }
 }
 
 // One line, laid out from the start: the blocks of a run never wrap or cut.
@@ -61,10 +76,17 @@ bool CharacterRun::Update(TextCache& cache, std::string_view text, const TextSty
     }
     m_blocks.clear();
     m_offsets.clear();
+    if (m_blocks.capacity() < 8) {
+        m_blocks.reserve(8);  // room for any count at the first draw, not at the first long one
+        m_offsets.reserve(8);
+    }
     float x = 0.0f;
     float height = 0.0f;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        WarmDigits(cache, s);
+    }
     ForEachRunCharacter(text, [&](std::string_view c) {
-        const TextImage& block = cache.Render(c, s);
+        const TextImage& block = cache.Render(c, s, TextCache::Keeping::Pinned);
         m_blocks.push_back(&block);
         // Whole pixels, so each block's texels sit where the whole line's would.
         m_offsets.push_back(std::round(x));
@@ -84,13 +106,13 @@ bool CharacterRun::Update(TextCache& cache, std::string_view text, const TextSty
 Vector2 CharacterRun::Measure(TextCache& cache, std::string_view text, const TextStyle& style) {
     const TextStyle s = RunStyle(style);
     if (IsOneCharacter(text)) {
-        return cache.Measure(text, s);
+        return cache.Measure(text, s, TextCache::Keeping::Pinned);
     }
     float x = 0.0f;
     float height = 0.0f;
     ForEachRunCharacter(text, [&](std::string_view c) {
         x += Advance(cache, c, s);
-        height = std::max(height, cache.Measure(c, s).y);
+        height = std::max(height, cache.Measure(c, s, TextCache::Keeping::Pinned).y);
     });
     return {std::round(x), height};
 }

@@ -190,6 +190,7 @@ struct TextCache::Impl {
         std::uint64_t lastUsed = 0;
         bool laidOut = false;
         bool rendered = false;
+        bool pinned = false;  // never swept (see Pin)
     };
     std::unordered_map<BlockKey, Entry, BlockKeyHash, BlockKeyEqual> entries;
     std::uint64_t frame = 0;
@@ -784,7 +785,7 @@ struct TextCache::Impl {
         entry.missingGlyphs = layout.missing;
     }
 
-    Entry& Find(std::string_view text, const TextStyle& style) {
+    Entry& Find(std::string_view text, const TextStyle& style, bool pin = false) {
         const BlockKeyView key = Key(text, style);
         auto it = entries.find(key);
         if (it == entries.end()) {
@@ -792,6 +793,7 @@ struct TextCache::Impl {
         }
         Entry& entry = it->second;
         entry.lastUsed = frame;
+        entry.pinned = entry.pinned || pin;
         if (!entry.laidOut) {
             entry.laidOut = true;
             if (!text.empty()) {
@@ -822,16 +824,12 @@ void TextCache::SetDevice(RenderDevice* device) {
     }
 }
 
-Vector2 TextCache::Measure(std::string_view utf8, const TextStyle& style) {
-    return MeasureBlock(utf8, style).size;
+const TextImage& TextCache::MeasureBlock(std::string_view utf8, const TextStyle& style, Keeping keeping) {
+    return m_impl->Find(utf8, style, keeping == Keeping::Pinned);
 }
 
-const TextImage& TextCache::MeasureBlock(std::string_view utf8, const TextStyle& style) {
-    return m_impl->Find(utf8, style);
-}
-
-const TextImage& TextCache::Render(std::string_view utf8, const TextStyle& style) {
-    Impl::Entry& entry = m_impl->Find(utf8, style);
+const TextImage& TextCache::Render(std::string_view utf8, const TextStyle& style, Keeping keeping) {
+    Impl::Entry& entry = m_impl->Find(utf8, style, keeping == Keeping::Pinned);
     entry.color = entry.coloured ? Color{1, 1, 1, style.color.a} : style.color;
     if (entry.rendered) {
         return entry;
@@ -898,7 +896,7 @@ void TextCache::EndFrame(int keepFrames) {
     // Labels hold rendered blocks only, so dropping measured-only ones leaves their references valid.
     bool erased = false;
     for (auto it = m_impl->entries.begin(); it != m_impl->entries.end();) {
-        if (it->second.lastUsed + keep < m_impl->frame) {
+        if (!it->second.pinned && it->second.lastUsed + keep < m_impl->frame) {
             erased = erased || it->second.rendered;
             m_impl->renderedCount -= it->second.rendered ? 1 : 0;
             it = m_impl->entries.erase(it);
