@@ -35,18 +35,24 @@ float Advance(TextCache& cache, std::string_view c, const TextStyle& style) {
     return cache.Measure(std::string_view(run, n), style, TextCache::Keeping::Pinned).x / kRun;
 }
 
-// The first digit drawn in a style brings all ten, so a counter passing through new digits later
-// finds them ready.
+// The first digit drawn in a style brings the rest of what counters show, so one passing through
+// new digits (or its first thousands comma) later finds them ready.
 void WarmDigits(TextCache& cache, const TextStyle& style) {
     static std::vector<TextStyle> warmed;
+    static std::uint64_t warmedIn = 0;  // what the cache held when `warmed` was filled
+    if (warmedIn != cache.emptied()) {
+        warmed.clear();
+        warmedIn = cache.emptied();
+    }
     if (std::find(warmed.begin(), warmed.end(), style) != warmed.end()) {
         return;
     }
     warmed.push_back(style);
-    for (char d = '0'; d <= '9'; ++d) {
-        const std::string_view digit(&d, 1);
-        cache.Render(digit, style, TextCache::Keeping::Pinned);
-        Advance(cache, digit, style);
+    constexpr std::string_view kCounterCharacters = "0123456789,.+-x";
+    for (std::size_t k = 0; k < kCounterCharacters.size(); ++k) {
+        const std::string_view c = kCounterCharacters.substr(k, 1);
+        cache.Render(c, style, TextCache::Keeping::Pinned);
+        Advance(cache, c, style);
     }
 }
 

@@ -14,7 +14,8 @@ namespace engine {
 // fractional advances: for counters whose value changes often (hit points, scores, ball counts),
 // so a new value is never laid out or rasterised, only each character once per size. Left-to-right
 // text without kerning pairs (digits, signs, Latin letters of a counter); no wrapping, no tags.
-// The blocks are pinned in the cache (never swept), and the first digit in a style brings all ten.
+// The blocks are pinned in the cache (never swept), and the first digit in a style brings all ten
+// (and the signs and separators counters use).
 class CharacterRun {
 public:
     // Brings the blocks up to date with `text` and `style` (looked up again only when either or

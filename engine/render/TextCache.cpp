@@ -195,6 +195,7 @@ struct TextCache::Impl {
     std::unordered_map<BlockKey, Entry, BlockKeyHash, BlockKeyEqual> entries;
     std::uint64_t frame = 0;
     std::uint64_t generation = 1;
+    std::uint64_t emptied = 1;
     int renderedCount = 0;
     std::string scratch;
 
@@ -820,6 +821,7 @@ void TextCache::SetDevice(RenderDevice* device) {
         m_impl->entries.clear();
         m_impl->renderedCount = 0;
         m_impl->Erased();
+        ++m_impl->emptied;
         m_impl->device = device;
     }
 }
@@ -863,6 +865,10 @@ bool TextCache::Keep(const TextImage& image, std::uint64_t generation) {
 
 std::uint64_t TextCache::generation() const {
     return m_impl->generation;
+}
+
+std::uint64_t TextCache::emptied() const {
+    return m_impl->emptied;
 }
 
 TextLayoutInfo TextCache::Inspect(std::string_view utf8, const TextStyle& style) {
@@ -913,6 +919,7 @@ void TextCache::Clear() {
     m_impl->entries.clear();
     m_impl->renderedCount = 0;
     m_impl->Erased();
+    ++m_impl->emptied;
 }
 
 int TextCache::cachedCount() const {

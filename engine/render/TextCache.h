@@ -90,6 +90,8 @@ public:
     bool Keep(const TextImage& image, std::uint64_t generation);
     // Changes whenever a rendered block is dropped (sweep, Clear, device change).
     std::uint64_t generation() const;
+    // Changes whenever every block is dropped (Clear, device change), pinned ones included.
+    std::uint64_t emptied() const;
 
     // Lines and runs as laid out, with character ranges and positions: tests and tools.
     TextLayoutInfo Inspect(std::string_view utf8, const TextStyle& style);
