@@ -61,6 +61,8 @@ public:
     // tree is numbered again on the first ask after any node was made, moved or removed, so
     // drawing can keep its ties in tree order without walking the tree every frame.
     int treeOrder() const;
+    // Changes whenever any node is made, moved among its siblings, reparented or removed.
+    static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 
     // Placement. Positions and angles are local unless the name says world.
     // Setting the value a node already has keeps its cached matrices (and its children's).
