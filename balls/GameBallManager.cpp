@@ -158,6 +158,7 @@ void GameBallManager::EnsureViews() {
         m_textBallCount = n->AddBehaviour<engine::TextRenderer>();
         m_textBallCount->fontSize = 0.3f;
         m_textBallCount->sortingOrder = kMarkerSortingOrder + 1;
+        m_textBallCount->perCharacter = true;  // counts down every shot: no layout per count
     }
     if (!m_ballDirectionLine) {
         Node* n = node()->CreateChild("DirectionLine");

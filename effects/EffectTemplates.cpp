@@ -162,6 +162,7 @@ void RegisterEffectTemplates() {
         label->bold = true;
         label->color = white;
         label->sortingOrder = Art::kOrderScore;
+        label->perCharacter = true;  // a new score per hit: no layout per value
         root->AddBehaviour<EffectScore>();
     });
 

@@ -4,13 +4,18 @@
 #include "engine/core/SceneTree.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace engine {
 
-Node::Node(SceneTree* tree, std::string name) : m_tree(tree), m_name(std::move(name)) {}
+Node::Node(SceneTree* tree, std::string name) : m_tree(tree), m_name(std::move(name)) {
+    HierarchyChanged();
+}
 
 Node::~Node() {
+    HierarchyChanged();
     m_children.clear();
     for (auto& b : m_behaviours) {
         m_tree->Unregister(b.get());
@@ -110,6 +115,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(self));
+    HierarchyChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -140,14 +146,16 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     from.erase(it);
     m_parent = parent;
     (parent ? parent->m_children : m_tree->m_roots).push_back(std::move(self));
+    HierarchyChanged();
+    InvalidateWorld();
 
     if (worldPositionStays) {
         float parentRot = parent ? parent->worldAngle() : 0.0f;
         Vector3 parentScale = parent ? parent->lossyScale() : Vector3::One();
         auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : 0.0f; };
-        m_localEuler.z = worldRot - parentRot;
-        m_localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                        safeDiv(worldScale.z, parentScale.z)};
+        SetLocalEulerAngles({m_localEuler.x, m_localEuler.y, worldRot - parentRot});
+        SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)});
         SetPosition(worldPos);
     }
     UpdateActiveInHierarchy();
@@ -174,16 +182,75 @@ Node* Node::Find(std::string_view path) const {
     return const_cast<Node*>(n);
 }
 
+int Node::treeOrder() const {
+    if (m_orderVersion != s_hierarchyVersion) {
+        NumberTree();
+    }
+    return m_treeOrder;
+}
+
+void Node::NumberTree() const {
+    // Numbers every node of the tree at once, so the next asks of this frame cost nothing.
+    int next = 0;
+    for (const auto& root : m_tree->m_roots) {
+        root->NumberSubtree(next);
+    }
+}
+
+void Node::NumberSubtree(int& next) const {
+    m_treeOrder = next++;
+    m_orderVersion = s_hierarchyVersion;
+    for (const auto& c : m_children) {
+        c->NumberSubtree(next);
+    }
+}
+
 Node* Node::CreateChild(std::string name) {
     return m_tree->CreateNode(std::move(name), this);
 }
 
-Affine Node::LocalToWorld() const {
-    Affine m = LocalMatrix();
-    for (const Node* p = m_parent; p; p = p->m_parent) {
-        m = p->LocalMatrix() * m;
+void Node::SetLocal(Vector3& field, Vector3 value) {
+    // Bit patterns, not ==: a -0 that replaces a 0 can still change a product's sign bit.
+    if (std::bit_cast<std::array<std::uint32_t, 3>>(field) ==
+        std::bit_cast<std::array<std::uint32_t, 3>>(value)) {
+        return;
     }
-    return m;
+    field = value;
+    m_localStale = true;
+    InvalidateWorld();
+}
+
+void Node::InvalidateWorld() {
+    if (m_subtreeStale) {
+        return;
+    }
+    m_worldStale = true;
+    m_subtreeStale = true;
+    for (auto& c : m_children) {
+        c->InvalidateWorld();
+    }
+}
+
+const Affine& Node::LocalMatrix() const {
+    if (m_localStale) {
+        m_local = Affine::TRS(m_localPosition, m_localEuler, m_localScale);
+        m_localStale = false;
+    }
+    return m_local;
+}
+
+const Affine& Node::LocalToWorld() const {
+    if (m_worldStale) {
+        Affine m = LocalMatrix();
+        m_subtreeStale = false;
+        for (const Node* p = m_parent; p; p = p->m_parent) {
+            m = p->LocalMatrix() * m;
+            p->m_subtreeStale = false;  // a node below it is fresh now
+        }
+        m_world = m;
+        m_worldStale = false;
+    }
+    return m_world;
 }
 
 Vector3 Node::position() const {
@@ -191,7 +258,7 @@ Vector3 Node::position() const {
 }
 
 void Node::SetPosition(Vector3 world) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(world) : world);
 }
 
 float Node::worldAngle() const {

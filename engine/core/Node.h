@@ -57,21 +57,29 @@ public:
     Node* Find(std::string_view path) const;
     Node* CreateChild(std::string name);
     bool IsChildOf(const Node* ancestor) const;
+    // Place of the node in a walk of its tree, parents before children and siblings in order. The
+    // tree is numbered again on the first ask after any node was made, moved or removed, so
+    // drawing can keep its ties in tree order without walking the tree every frame.
+    int treeOrder() const;
+    // Changes whenever any node is made, moved among its siblings, reparented or removed.
+    static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 
     // Placement. Positions and angles are local unless the name says world.
+    // Setting the value a node already has keeps its cached matrices (and its children's).
     Vector3 localPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vector3 p) { SetLocal(m_localPosition, p); }
     Vector3 localEulerAngles() const { return m_localEuler; }
-    void SetLocalEulerAngles(Vector3 degrees) { m_localEuler = degrees; }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocal(m_localEuler, degrees); }
     Vector3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    void SetLocalScale(Vector3 s) { SetLocal(m_localScale, s); }
     Vector3 position() const;
     void SetPosition(Vector3 world);
     // Rotation about z in world space, degrees.
     float worldAngle() const;
     Vector3 lossyScale() const;
-    Affine LocalMatrix() const { return Affine::TRS(m_localPosition, m_localEuler, m_localScale); }
-    Affine LocalToWorld() const;
+    // Both matrices are cached; see m_world for how the world one stays bit-equal to a parent walk.
+    const Affine& LocalMatrix() const;
+    const Affine& LocalToWorld() const;
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().Apply(local); }
     Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocal().Apply(world); }
@@ -138,6 +146,12 @@ private:
     Node(SceneTree* tree, std::string name);
 
     void Attach(std::unique_ptr<Behaviour> b, std::uint8_t phases);
+    void SetLocal(Vector3& field, Vector3 value);
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+    void NumberTree() const;
+    void NumberSubtree(int& next) const;
+    // Marks this node's world matrix and its whole subtree's as stale.
+    void InvalidateWorld();
     void UpdateActiveInHierarchy();
     void MarkDestroying();
 
@@ -155,6 +169,20 @@ private:
     Vector3 m_localPosition;
     Vector3 m_localEuler;
     Vector3 m_localScale{1, 1, 1};
+    // The world matrix is the product the parent walk always made, L_root * (... * (L_parent * L)),
+    // recomputed from the cached local matrices when stale. Reusing the parent's world matrix
+    // (W_parent * L) would group the products the other way and change the last bits of every
+    // position the game reads.
+    mutable Affine m_local;
+    mutable Affine m_world;
+    mutable bool m_localStale = true;
+    mutable bool m_worldStale = true;
+    // This node and every node below it are stale, so invalidating it again can stop here.
+    mutable bool m_subtreeStale = true;
+    // Bumped by every change of any tree's shape; a node numbered under an older one is stale.
+    static inline std::uint64_t s_hierarchyVersion = 1;
+    mutable std::uint64_t m_orderVersion = 0;
+    mutable int m_treeOrder = 0;
 };
 
 }  // namespace engine

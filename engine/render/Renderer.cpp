@@ -17,7 +17,20 @@
 namespace engine {
 namespace {
 Renderer* g_current = nullptr;
+
+// The place a walk of the tree would meet the renderer: its node's, then its place on the node.
+std::int64_t TreeOrder(const WorldRenderer& r) {
+    const Node* n = r.node();
+    std::int64_t slot = 0;
+    for (const auto& b : n->behaviours()) {
+        if (b.get() == &r) {
+            break;
+        }
+        ++slot;
+    }
+    return (static_cast<std::int64_t>(n->treeOrder()) << 16) + slot;
 }
+}  // namespace
 
 Renderer::Renderer(RenderDevice& device) : m_device(device), m_previous(g_current) {
     g_current = this;
@@ -72,30 +85,28 @@ void Renderer::DrawWorld(SceneTree& tree) {
     if (!camera) {
         return;
     }
-    m_found.clear();
-    for (int i = 0; i < tree.rootCount(); ++i) {
-        tree.GetRoot(i)->GetBehavioursInChildren<WorldRenderer>(m_found);  // tree order
-    }
     m_clips.clear();
-    for (int i = 0; i < tree.rootCount(); ++i) {
-        tree.GetRoot(i)->GetBehavioursInChildren<WorldClip>(m_clips);
+    for (WorldClip* c : WorldClip::Enabled()) {
+        if (c->tree() == &tree && c->isActiveAndEnabled()) {
+            m_clips.push_back(c);
+        }
     }
-    std::erase_if(m_clips, [](const WorldClip* c) { return !c->isActiveAndEnabled(); });
     m_items.clear();
-    for (WorldRenderer* r : m_found) {
-        if (r->isActiveAndEnabled()) {
-            const WorldClip* clip = nullptr;
-            // Nearest clip node above the renderer; most scenes have none, and then no walk is made.
-            for (const Node* n = m_clips.empty() ? nullptr : r->node(); n && !clip; n = n->parent()) {
-                for (const WorldClip* c : m_clips) {
-                    if (c->node() == n) {
-                        clip = c;
-                        break;
-                    }
+    for (WorldRenderer* r : WorldRenderer::Enabled()) {
+        if (r->tree() != &tree || !r->isActiveAndEnabled()) {
+            continue;
+        }
+        const WorldClip* clip = nullptr;
+        // Nearest clip node above the renderer; most scenes have none, and then no walk is made.
+        for (const Node* n = m_clips.empty() ? nullptr : r->node(); n && !clip; n = n->parent()) {
+            for (const WorldClip* c : m_clips) {
+                if (c->node() == n) {
+                    clip = c;
+                    break;
                 }
             }
-            m_items.push_back({r, r->node()->position().z, clip, static_cast<int>(m_items.size())});
         }
+        m_items.push_back({r, r->node()->position().z, clip, TreeOrder(*r)});
     }
     // Tree order breaks ties, so a plain sort gives the stable order without stable_sort's buffer.
     std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {

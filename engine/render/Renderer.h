@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -13,7 +14,8 @@ class WorldClip;
 class WorldRenderer;
 
 // Draws one frame: clears, draws the world seen by the main camera (sprites, text labels, lines,
-// polygons by sorting order, then z, then tree order), then the UI passes (RenderHooks), and
+// polygons by sorting order, then z, then tree order; the enabled ones come from the renderers'
+// own list, not from a walk of the tree), then the UI passes (RenderHooks), and
 // finishes the frame on the device. While it lives it is the current renderer and the texture and
 // text caches draw on its device.
 class Renderer {
@@ -44,14 +46,13 @@ private:
         WorldRenderer* renderer;
         float z;
         const WorldClip* clip;
-        int order;  // tree order
+        std::int64_t order;  // tree order
     };
     void SyncScreen();
 
     RenderDevice& m_device;
     Renderer* m_previous = nullptr;
     int m_frames = 0;
-    std::vector<WorldRenderer*> m_found;
     std::vector<Item> m_items;
     std::vector<WorldClip*> m_clips;
 };

@@ -12,7 +12,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -115,6 +114,59 @@ TextAlign Mirrored(TextAlign a, bool rtl) {
 
 }  // namespace
 
+// What a block depends on, as looked up: views of the caller's strings, so finding a cached block
+// builds no string. Only a block made for the first time copies them (BlockKey).
+struct BlockKeyView {
+    std::string_view text;
+    std::string_view family;
+    int pixelSize = 0;
+    int maxWidth = 0;
+    int maxLines = 0;
+    long spacing = 0;        // line spacing in thousandths
+    std::uint32_t tint = 0;  // 0, or 1 + the baked colour of untagged text in a coloured block
+    bool bold = false;
+    bool rich = false;
+    TextAlign align = TextAlign::Left;
+
+    bool operator==(const BlockKeyView&) const = default;
+};
+
+struct BlockKey {
+    std::string text;
+    std::string family;
+    BlockKeyView rest;  // its views are unused here: they point at the two strings above
+
+    explicit BlockKey(const BlockKeyView& v) : text(v.text), family(v.family), rest(v) {}
+    BlockKeyView View() const {
+        BlockKeyView v = rest;
+        v.text = text;
+        v.family = family;
+        return v;
+    }
+};
+
+struct BlockKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const BlockKeyView& k) const {
+        std::size_t h = std::hash<std::string_view>{}(k.text);
+        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+        mix(std::hash<std::string_view>{}(k.family));
+        mix(static_cast<std::size_t>(k.pixelSize) * 31u + static_cast<std::size_t>(k.maxWidth));
+        mix(static_cast<std::size_t>(k.maxLines) * 131u + static_cast<std::size_t>(k.spacing));
+        mix(static_cast<std::size_t>(k.tint) * 7u + (k.bold ? 1u : 0u) + (k.rich ? 2u : 0u) +
+            4u * static_cast<std::size_t>(k.align));
+        return h;
+    }
+    std::size_t operator()(const BlockKey& k) const { return (*this)(k.View()); }
+};
+
+struct BlockKeyEqual {
+    using is_transparent = void;
+    bool operator()(const BlockKey& a, const BlockKey& b) const { return a.View() == b.View(); }
+    bool operator()(const BlockKeyView& a, const BlockKey& b) const { return a == b.View(); }
+    bool operator()(const BlockKey& a, const BlockKeyView& b) const { return a.View() == b; }
+};
+
 struct TextCache::Impl {
     RenderDevice* device = nullptr;
     detail::FontFaces faces;
@@ -125,11 +177,12 @@ struct TextCache::Impl {
         std::uint64_t lastUsed = 0;
         bool laidOut = false;
         bool rendered = false;
+        bool pinned = false;  // never swept (see Pin)
     };
-    std::unordered_map<std::string, Entry> entries;
-    std::string keyBuffer;
+    std::unordered_map<BlockKey, Entry, BlockKeyHash, BlockKeyEqual> entries;
     std::uint64_t frame = 0;
     std::uint64_t generation = 1;
+    std::uint64_t emptied = 1;
     int renderedCount = 0;
     std::string scratch;
 
@@ -612,33 +665,26 @@ struct TextCache::Impl {
         return s.richText && text.find("<color") != std::string_view::npos;
     }
 
-    static void AppendNumber(std::string& key, long value) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        key.append(digits, end);
-    }
-
-    // Written into one kept buffer: a lookup of a label already cached takes nothing from the heap.
-    static void Key(std::string& key, std::string_view text, const TextStyle& s) {
-        key.clear();
-        key.append(s.family).push_back('\x1f');
-        AppendNumber(key, s.pixelSize);
-        key.push_back(s.bold ? 'b' : 'r');
-        key.push_back(static_cast<char>('0' + static_cast<int>(s.align)));
-        AppendNumber(key, s.maxWidth);
-        key.push_back('/');
-        AppendNumber(key, std::lround(s.lineSpacing * 1000));
-        key.push_back('/');
-        AppendNumber(key, s.maxLines);
-        key.push_back(s.richText ? 't' : 'p');
+    static BlockKeyView Key(std::string_view text, const TextStyle& s) {
+        BlockKeyView k;
+        k.text = text;
+        k.family = s.family;
+        k.pixelSize = s.pixelSize;
+        k.maxWidth = s.maxWidth;
+        k.maxLines = s.maxLines;
+        k.spacing = std::lround(s.lineSpacing * 1000);
+        k.bold = s.bold;
+        k.rich = s.richText;
+        k.align = s.align;
         if (MayBeColoured(text, s)) {
             // Untagged text of a coloured block is baked in the style's colour.
+            std::uint32_t rgb = 0;
             for (float c : {s.color.r, s.color.g, s.color.b}) {
-                key.push_back(static_cast<char>('0' + std::lround(c * 64)));
+                rgb = rgb << 8 | static_cast<std::uint8_t>(std::lround(c * 64));
             }
+            k.tint = 1 + rgb;
         }
-        key.push_back('\x1f');
-        key.append(text);
+        return k;
     }
 
     static void Describe(Entry& entry, const Layout& layout) {
@@ -651,14 +697,15 @@ struct TextCache::Impl {
         entry.missingGlyphs = layout.missing;
     }
 
-    Entry& Find(std::string_view text, const TextStyle& style) {
-        Key(keyBuffer, text, style);
-        auto it = entries.find(keyBuffer);
+    Entry& Find(std::string_view text, const TextStyle& style, bool pin = false) {
+        const BlockKeyView key = Key(text, style);
+        auto it = entries.find(key);
         if (it == entries.end()) {
-            it = entries.try_emplace(keyBuffer).first;
+            it = entries.try_emplace(BlockKey(key)).first;
         }
         Entry& entry = it->second;
         entry.lastUsed = frame;
+        entry.pinned = entry.pinned || pin;
         if (!entry.laidOut) {
             entry.laidOut = true;
             if (!text.empty()) {
@@ -685,20 +732,17 @@ void TextCache::SetDevice(RenderDevice* device) {
         m_impl->entries.clear();
         m_impl->renderedCount = 0;
         m_impl->Erased();
+        ++m_impl->emptied;
         m_impl->device = device;
     }
 }
 
-Vector2 TextCache::Measure(std::string_view utf8, const TextStyle& style) {
-    return MeasureBlock(utf8, style).size;
+const TextImage& TextCache::MeasureBlock(std::string_view utf8, const TextStyle& style, Keeping keeping) {
+    return m_impl->Find(utf8, style, keeping == Keeping::Pinned);
 }
 
-const TextImage& TextCache::MeasureBlock(std::string_view utf8, const TextStyle& style) {
-    return m_impl->Find(utf8, style);
-}
-
-const TextImage& TextCache::Render(std::string_view utf8, const TextStyle& style) {
-    Impl::Entry& entry = m_impl->Find(utf8, style);
+const TextImage& TextCache::Render(std::string_view utf8, const TextStyle& style, Keeping keeping) {
+    Impl::Entry& entry = m_impl->Find(utf8, style, keeping == Keeping::Pinned);
     entry.color = entry.coloured ? Color{1, 1, 1, style.color.a} : style.color;
     if (entry.rendered) {
         return entry;
@@ -734,6 +778,10 @@ std::uint64_t TextCache::generation() const {
     return m_impl->generation;
 }
 
+std::uint64_t TextCache::emptied() const {
+    return m_impl->emptied;
+}
+
 TextLayoutInfo TextCache::Inspect(std::string_view utf8, const TextStyle& style) {
     TextLayoutInfo info;
     const Layout layout = m_impl->Lay(utf8, style);
@@ -765,7 +813,7 @@ void TextCache::EndFrame(int keepFrames) {
     // Labels hold rendered blocks only, so dropping measured-only ones leaves their references valid.
     bool erased = false;
     for (auto it = m_impl->entries.begin(); it != m_impl->entries.end();) {
-        if (it->second.lastUsed + keep < m_impl->frame) {
+        if (!it->second.pinned && it->second.lastUsed + keep < m_impl->frame) {
             erased = erased || it->second.rendered;
             m_impl->renderedCount -= it->second.rendered ? 1 : 0;
             it = m_impl->entries.erase(it);
@@ -782,6 +830,7 @@ void TextCache::Clear() {
     m_impl->entries.clear();
     m_impl->renderedCount = 0;
     m_impl->Erased();
+    ++m_impl->emptied;
 }
 
 int TextCache::cachedCount() const {

@@ -73,17 +73,27 @@ public:
 
     void SetDevice(RenderDevice* device);
 
+    // Swept: dropped when not used for a while. Pinned: kept until Clear or a device change, for
+    // the few small blocks labels are built from (one per character and size, see CharacterRun),
+    // so a character that comes back later is not laid out again.
+    enum class Keeping { Swept, Pinned };
+
     // Size in pixels the text takes with the style; works without a device.
-    Vector2 Measure(std::string_view utf8, const TextStyle& style);
+    Vector2 Measure(std::string_view utf8, const TextStyle& style, Keeping keeping = Keeping::Swept) {
+        return MeasureBlock(utf8, style, keeping).size;
+    }
     // The laid-out block without pixels (size, lines, direction, ellipsis, missing glyphs).
-    const TextImage& MeasureBlock(std::string_view utf8, const TextStyle& style);
+    const TextImage& MeasureBlock(std::string_view utf8, const TextStyle& style,
+                                  Keeping keeping = Keeping::Swept);
     // The rasterised block (cached). The reference stays valid while `Keep` says so.
-    const TextImage& Render(std::string_view utf8, const TextStyle& style);
+    const TextImage& Render(std::string_view utf8, const TextStyle& style, Keeping keeping = Keeping::Swept);
     // Marks a block that Render returned in cache generation `generation` as drawn this frame, so a
     // label that keeps the reference needs no lookup. False when the block may be gone: ask Render.
     bool Keep(const TextImage& image, std::uint64_t generation);
     // Changes whenever a rendered block is dropped (sweep, Clear, device change).
     std::uint64_t generation() const;
+    // Changes whenever every block is dropped (Clear, device change), pinned ones included.
+    std::uint64_t emptied() const;
 
     // Lines and runs as laid out, with character ranges and positions: tests and tools.
     TextLayoutInfo Inspect(std::string_view utf8, const TextStyle& style);

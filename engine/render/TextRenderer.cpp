@@ -1,11 +1,15 @@
 #include "engine/render/TextRenderer.h"
 
 #include "engine/core/Node.h"
+#include "engine/render/CharacterRun.h"
 #include "engine/render/RenderDevice.h"
 
 #include <cmath>
 
 namespace engine {
+
+TextRenderer::TextRenderer() = default;
+TextRenderer::~TextRenderer() = default;
 
 TextStyle TextRenderer::StyleFor(float ppu) const {
     TextStyle s;
@@ -13,8 +17,9 @@ TextStyle TextRenderer::StyleFor(float ppu) const {
     s.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
     // The colour stays out of the style: it tints the block when drawn.
     s.bold = bold;
-    s.align = alignment;
-    s.maxWidth = maxWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(maxWidth * ppu))) : 0;
+    s.align = perCharacter ? TextAlign::Left : alignment;
+    s.maxWidth =
+        maxWidth > 0.0f && !perCharacter ? std::max(1, static_cast<int>(std::lround(maxWidth * ppu))) : 0;
     return s;
 }
 
@@ -22,7 +27,9 @@ Vector2 TextRenderer::Measure(float ppu) const {
     if (ppu <= 0.0f) {
         return {};
     }
-    return TextCache::Instance().Measure(text, StyleFor(ppu)) / ppu;
+    TextCache& cache = TextCache::Instance();
+    const TextStyle style = StyleFor(ppu);
+    return (perCharacter ? CharacterRun::Measure(cache, text, style) : cache.Measure(text, style)) / ppu;
 }
 
 void TextRenderer::Draw(const WorldView& view) {
@@ -30,6 +37,25 @@ void TextRenderer::Draw(const WorldView& view) {
         return;
     }
     const TextStyle style = StyleFor(view.pixelsPerUnit);
+    if (perCharacter) {
+        if (!m_run) {
+            m_run = std::make_unique<CharacterRun>();
+        }
+        if (!m_run->Update(view.text, text, style)) {
+            return;
+        }
+        const float ppu = view.pixelsPerUnit;
+        const float width = m_run->size().x / ppu;
+        const float left = alignment == TextAlign::Left    ? 0.0f
+                           : alignment == TextAlign::Right ? -width
+                                                           : -width * 0.5f;
+        for (std::size_t k = 0; k < m_run->count(); ++k) {
+            // Blocks of one face share their height, so their tops line up as in a whole line.
+            const TextImage& image = m_run->block(k);
+            DrawBlock(view, image, k == 0 ? left : left + m_run->offset(k) / ppu, image.size.y / ppu * 0.5f);
+        }
+        return;
+    }
     if (!m_image || m_cache != &view.text || m_drawnText != text || !(m_drawnStyle == style) ||
         !view.text.Keep(*m_image, m_generation)) {
         m_image = &view.text.Render(text, style);
@@ -38,19 +64,24 @@ void TextRenderer::Draw(const WorldView& view) {
         m_drawnText = text;
         m_drawnStyle = style;
     }
-    const TextImage& image = *m_image;
+    const Vector2 s = m_image->size / view.pixelsPerUnit;
+    const float left = alignment == TextAlign::Left    ? 0.0f
+                       : alignment == TextAlign::Right ? -s.x
+                                                       : -s.x * 0.5f;
+    DrawBlock(view, *m_image, left, s.y * 0.5f);
+}
+
+void TextRenderer::DrawBlock(const WorldView& view, const TextImage& image, float left, float top) const {
     if (!image.texture) {
         return;
     }
     const Vector2 s = image.size / view.pixelsPerUnit;
-    const float left = alignment == TextAlign::Left    ? 0.0f
-                       : alignment == TextAlign::Right ? -s.x
-                                                       : -s.x * 0.5f;
-    const float top = s.y * 0.5f, bottom = -s.y * 0.5f;
-    const Affine m = node()->LocalToWorld();
+    const float right = left + s.x;
+    const float bottom = top - s.y;
+    const Affine& m = node()->LocalToWorld();
     const std::array<Vector2, 4> corners = {
-        view.ToScreen(m.Apply({left, top, 0})), view.ToScreen(m.Apply({left + s.x, top, 0})),
-        view.ToScreen(m.Apply({left + s.x, bottom, 0})), view.ToScreen(m.Apply({left, bottom, 0}))};
+        view.ToScreen(m.Apply({left, top, 0})), view.ToScreen(m.Apply({right, top, 0})),
+        view.ToScreen(m.Apply({right, bottom, 0})), view.ToScreen(m.Apply({left, bottom, 0}))};
     view.device.DrawQuad(image.texture.get(), corners, {Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, color);
 }
 

@@ -4,9 +4,12 @@
 #include "engine/render/WorldRenderer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
+
+class CharacterRun;
 
 // A text label in the world: `fontSize` world units high, centred vertically on the node and placed
 // horizontally by the alignment (left: the block starts at the node, right: it ends at it, whatever
@@ -21,6 +24,13 @@ public:
     bool bold = false;
     TextAlign alignment = TextAlign::Center;
     float maxWidth = 0.0f;  // world units; 0: no wrapping
+    // Draw each character from its own cached block, side by side on one line: for a counter
+    // whose value changes often (a brick's hit points), so a new value is never laid out or
+    // rasterised, only its characters once per size. Left-to-right text without wrapping only.
+    bool perCharacter = false;
+
+    TextRenderer();
+    ~TextRenderer() override;
 
     void Draw(const WorldView& view) override;
     // Size of the block in world units at the given scale.
@@ -28,6 +38,7 @@ public:
 
 private:
     TextStyle StyleFor(float pixelsPerUnit) const;
+    void DrawBlock(const WorldView& view, const TextImage& image, float left, float top) const;
 
     // The block drawn last, reused without a cache lookup while text and style stay the same.
     const TextImage* m_image = nullptr;
@@ -35,6 +46,7 @@ private:
     std::uint64_t m_generation = 0;
     std::string m_drawnText;
     TextStyle m_drawnStyle;
+    std::unique_ptr<CharacterRun> m_run;  // perCharacter: made on the first draw
 };
 
 }  // namespace engine

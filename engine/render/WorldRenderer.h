@@ -3,6 +3,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace engine {
 
 class Camera;
@@ -27,11 +29,28 @@ struct WorldView {
 
 // Base of everything drawn in the world pass. The renderer draws active, enabled renderers by
 // `sortingOrder` (low first), then by world z (far, i.e. larger z, first), then in tree order.
+// A renderer is on the drawing list from OnEnable to OnDisable, so the renderer never looks for
+// them in the tree; subclasses cannot take those two over.
 class WorldRenderer : public Behaviour {
 public:
+    WorldRenderer() = default;
+    ~WorldRenderer() override;
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
     int sortingOrder = 0;
 
     virtual void Draw(const WorldView& view) = 0;
+
+    void OnEnable() final;
+    void OnDisable() final;
+
+    // Every enabled renderer of every tree, in no particular order.
+    static const std::vector<WorldRenderer*>& Enabled();
+
+private:
+    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+    std::size_t m_listed = kNotListed;  // index in Enabled()
 };
 
 }  // namespace engine

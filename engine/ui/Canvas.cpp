@@ -45,9 +45,14 @@ void Canvas::Refresh() {
     Vector2 size = Size();
     if (rt->sizeDelta() != size) {
         rt->SetSizeDelta(size);  // lays out the tree
-    } else {
+    } else if (m_laidOutHierarchy != Node::hierarchyVersion() ||
+               m_laidOutRects != RectTransform::layoutVersion()) {
+        // A node made or moved, or a rect added, since the last pass: lay out again. Otherwise the
+        // setters have kept every rect laid out and a pass would change nothing.
         RectTransform::LayoutTree(n);
     }
+    m_laidOutHierarchy = Node::hierarchyVersion();
+    m_laidOutRects = RectTransform::layoutVersion();
 }
 
 void Canvas::Collect(const SceneTree* tree, std::vector<Canvas*>& out) {

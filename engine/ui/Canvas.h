@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    // What the tree looked like at the last full layout pass (see Refresh).
+    std::uint64_t m_laidOutHierarchy = 0;
+    std::uint64_t m_laidOutRects = 0;
 };
 
 // The canvas a node draws on (nearest ancestor with a Canvas), or null.

@@ -8,6 +8,21 @@
 #include <cmath>
 
 namespace engine::ui {
+namespace {
+std::uint64_t g_rectsMadeOrRemoved = 1;
+}
+
+RectTransform::RectTransform() {
+    ++g_rectsMadeOrRemoved;
+}
+
+RectTransform::~RectTransform() {
+    ++g_rectsMadeOrRemoved;
+}
+
+std::uint64_t RectTransform::layoutVersion() {
+    return g_rectsMadeOrRemoved;
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     m_anchorMin = v;

@@ -29,6 +29,16 @@ struct Rect {
 // anchored position stays what it was.
 class RectTransform : public Behaviour {
 public:
+    RectTransform();
+    ~RectTransform() override;
+    RectTransform(const RectTransform&) = delete;
+    RectTransform& operator=(const RectTransform&) = delete;
+
+    // Changes whenever a rect transform is made or removed. With Node::hierarchyVersion it tells a
+    // canvas whether a full layout pass can find anything to do: every setter lays out its own
+    // subtree at once.
+    static std::uint64_t layoutVersion();
+
     Vector2 anchorMin() const { return m_anchorMin; }
     Vector2 anchorMax() const { return m_anchorMax; }
     Vector2 pivot() const { return m_pivot; }

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/render/CharacterRun.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RichText.h"
 #include "engine/ui/RectTransform.h"
@@ -202,12 +203,60 @@ void Text::StoreInputs(const Rect& r, float scale) {
     m_inputs.rgb = {color.r, color.g, color.b, 1.0f};
 }
 
+Text::Text() = default;
+Text::~Text() = default;
+
+bool Text::DrawsPerCharacter() const {
+    return perCharacter && !(richText && text.find('<') != std::string::npos);
+}
+
+int Text::RunPixelSize(TextCache& cache, float scale, Vector2 rectSize) const {
+    const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    if (!fit) {
+        return px;
+    }
+    const auto fits = [&](int s) {
+        const Vector2 size = CharacterRun::Measure(cache, text, StyleAt(s, 0));
+        return size.x <= std::floor(rectSize.x * scale) && size.y <= rectSize.y * scale;
+    };
+    if (fits(px)) {
+        return px;  // the usual case: one measure at a size already in use
+    }
+    const int floorPx = std::clamp(static_cast<int>(std::lround(minFontSize * scale)), 1, px);
+    const int size = LargestFitting(floorPx, px, fits);
+    return size > 0 ? size : floorPx;
+}
+
+void Text::DrawRun(UiDrawContext& ctx, const Affine& world, const Rect& r, float a) {
+    if (!m_run) {
+        m_run = std::make_unique<CharacterRun>();
+    }
+    const float scale = ctx.canvasScale;
+    if (!m_run->Update(ctx.text, text, StyleAt(RunPixelSize(ctx.text, scale, r.size()), 0))) {
+        return;
+    }
+    const Vector2 size = m_run->size() / scale;
+    const float hx = HorizontalFraction(HorizontalOf(alignment), false);
+    const float vy = VerticalOf(alignment);
+    const Vector2 topLeft{r.min.x + (r.size().x - size.x) * hx, r.max.y - (r.size().y - size.y) * vy};
+    const Color tint{color.r, color.g, color.b, a};
+    for (std::size_t k = 0; k < m_run->count(); ++k) {
+        const TextImage& block = m_run->block(k);
+        DrawBlock(ctx, world, block, {topLeft.x + m_run->offset(k) / scale, topLeft.y}, block.size / scale,
+                  tint);
+    }
+}
+
 void Text::Draw(UiDrawContext& ctx, const Affine& world, float alpha) {
     const float a = color.a * alpha;
     if (text.empty() || a <= 0.0f || ctx.canvasScale <= 0.0f) {
         return;
     }
     const Rect r = rectTransform()->rect();
+    if (DrawsPerCharacter()) {
+        DrawRun(ctx, world, r, a);
+        return;
+    }
     const float scale = ctx.canvasScale;
     // An unchanged label draws its block again without laying out, fitting or even a lookup.
     // (The generation is checked first: a block the cache dropped must not be read.)

@@ -5,9 +5,14 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class CharacterRun;
+}
 
 namespace engine::ui {
 
@@ -56,6 +61,10 @@ public:
     // "…". Off: the text keeps `fontSize` and may spill out of the rect.
     bool fit = false;
     float minFontSize = 18.0f;
+    // One line drawn from one cached block per character (see CharacterRun): for a counter that
+    // changes often, so no new value is laid out. Text with tags takes the whole-text path; fitting
+    // only shrinks the line.
+    bool perCharacter = false;
 
     void SetText(std::string value) { text = std::move(value); }
 
@@ -68,9 +77,15 @@ public:
     // The style the label is drawn with at a scale (screen pixels per canvas unit), fitting included.
     TextStyle DrawStyle(float canvasScale) const;
 
+    Text();
+    ~Text() override;
+
     void Draw(UiDrawContext& context, const Affine& world, float alpha) override;
 
 private:
+    bool DrawsPerCharacter() const;
+    int RunPixelSize(TextCache& cache, float scale, Vector2 rectSize) const;
+    void DrawRun(UiDrawContext& ctx, const Affine& world, const Rect& r, float alpha);
     TextStyle StyleAt(int pixelSize, int maxWidth) const;
     TextStyle FitStyle(TextCache& cache, float scale, Vector2 rectSize) const;
 
@@ -98,6 +113,7 @@ private:
     const TextImage* m_image = nullptr;
     const TextCache* m_cache = nullptr;
     std::uint64_t m_generation = 0;
+    std::unique_ptr<CharacterRun> m_run;  // perCharacter: made on the first draw
 };
 
 }  // namespace engine::ui

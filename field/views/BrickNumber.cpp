@@ -18,6 +18,8 @@ BrickNumber* BrickNumber::Create(engine::Node* parent, const char* name, engine:
         t->bold = true;
         t->alignment = engine::TextAlign::Center;
         t->sortingOrder = sortingOrder;
+        // Every hit changes the count: drawn from digit blocks, a new count costs no layout.
+        t->perCharacter = true;
     }
     auto* number = node->AddBehaviour<BrickNumber>();
     number->m_label = label;

@@ -70,6 +70,7 @@ UIIngameTop* UIIngameTop::Build(Node* parent) {
 
     top->m_textLevel = L::Label(root, "Level", {0.0f, 44.0f}, {380.0f, 40.0f}, 30.0f, L::kTextSoft);
     top->m_textScore = L::Label(root, "Score", {0.0f, 4.0f}, {380.0f, 58.0f}, 50.0f, engine::Color::White());
+    top->m_textScore->perCharacter = true;  // counts up through every value while balls fly
 
     Node* gauge = eui::CreateRectNode(root, "Gauge", {0.0f, -44.0f}, {370.0f, 30.0f});
     L::Picture(gauge, "Back", {}, {370.0f, 30.0f}, ArtPaths::UI::kGaugeBar);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -194,4 +197,102 @@ TEST(NodeLifecycle, ChangesDuringAnUpdateWalkFollowRegistrationOrder) {
     g_log.clear();
     w.Step();
     EXPECT_EQ(g_log, (std::vector<std::string>{"early", "a", "later", "later.Late"}));
+}
+
+namespace {
+// The world matrix as the uncached parent walk computes it: the cache must give the same bits.
+Affine WalkedWorld(const Node* n) {
+    Affine m = Affine::TRS(n->localPosition(), n->localEulerAngles(), n->localScale());
+    for (const Node* p = n->parent(); p; p = p->parent()) {
+        m = Affine::TRS(p->localPosition(), p->localEulerAngles(), p->localScale()) * m;
+    }
+    return m;
+}
+
+bool SameBits(const Affine& a, const Affine& b) {
+    return std::memcmp(&a, &b, sizeof(Affine)) == 0;
+}
+}  // namespace
+
+// Moves, turns, scales and reparents in a seeded random order, reading back only some nodes each
+// time, so stale flags meet every mix of fresh and stale parents and children (a child read after
+// its parent moved, then the parent moved again; a grandparent moved with only the grandchild read).
+TEST(NodeTransform, CachedWorldMatchesTheParentWalkBitForBit) {
+    TestWorld w;
+    std::vector<Node*> nodes{w.Make("r0"), w.Make("r1")};
+    for (int k = 0; k < 8; ++k) {
+        nodes.push_back(nodes[static_cast<std::size_t>(k / 2)]->CreateChild("n" + std::to_string(k)));
+    }
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto value = [&] { return static_cast<float>(next(2001)) / 100.0f - 10.0f; };
+    int reparented = 0;
+    for (int step = 0; step < 600; ++step) {
+        Node* n = nodes[next(static_cast<std::uint32_t>(nodes.size()))];
+        switch (next(6)) {
+            case 0:
+                n->SetLocalPosition({value(), value(), value() * 0.1f});
+                break;
+            case 1:
+                n->SetLocalEulerAngles({0, next(4) == 0 ? 180.0f : 0.0f, value() * 9.0f});
+                break;
+            case 2:
+                n->SetLocalScale({value() * 0.2f, value() * 0.2f, 1});
+                break;
+            case 3:
+                n->SetPosition({value(), value(), 0});
+                break;
+            case 4: {
+                Node* to = nodes[next(static_cast<std::uint32_t>(nodes.size()))];
+                const Node* before = n->parent();
+                n->SetParent(next(3) == 0 ? nullptr : to, next(2) == 0);
+                reparented += n->parent() != before ? 1 : 0;
+                break;
+            }
+            default:
+                n->SetLocalPosition(n->localPosition());
+                break;  // unchanged: keeps the cache
+        }
+        for (Node* q : nodes) {
+            if (next(3) == 0) {
+                ASSERT_TRUE(SameBits(q->LocalToWorld(), WalkedWorld(q))) << q->name() << " at step " << step;
+            }
+        }
+    }
+    EXPECT_GT(reparented, 50);
+    for (Node* q : nodes) {
+        EXPECT_TRUE(SameBits(q->LocalToWorld(), WalkedWorld(q))) << q->name();
+    }
+}
+
+// Parents come before children and siblings keep their order, also after moves and removals.
+TEST(NodeTree, TreeOrderFollowsTheTreeAfterItChangesShape) {
+    TestWorld w;
+    Node* a = w.Make("a");
+    Node* b = w.Make("b");
+    Node* a1 = a->CreateChild("a1");
+    Node* a2 = a->CreateChild("a2");
+    auto order = [](std::initializer_list<const Node*> list) {
+        std::vector<int> out;
+        for (const Node* n : list) {
+            out.push_back(n->treeOrder());
+        }
+        return std::is_sorted(out.begin(), out.end()) &&
+               std::adjacent_find(out.begin(), out.end()) == out.end();
+    };
+    EXPECT_TRUE(order({a, a1, a2, b}));
+    a2->SetAsFirstSibling();
+    EXPECT_TRUE(order({a, a2, a1, b}));
+    a1->SetParent(b);
+    EXPECT_TRUE(order({a, a2, b, a1}));
+    b->SetAsFirstSibling();
+    EXPECT_TRUE(order({b, a1, a, a2}));
+    Node* b0 = b->CreateChild("b0");
+    EXPECT_TRUE(order({b, a1, b0, a, a2}));
+    a1->Destroy();
+    w.Step();
+    EXPECT_TRUE(order({b, b0, a, a2}));
 }

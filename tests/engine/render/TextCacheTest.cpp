@@ -146,6 +146,66 @@ TEST(TextCacheReuse, UnchangedTextIsNotRasterisedAgain) {
     text.SetDevice(nullptr);
 }
 
+// The lookup key is built from views of the text and the style, field by field: every field that
+// changes the pixels must give another block, and the same text in another buffer the same one.
+TEST(TextCacheReuse, EveryStyleFieldThatShowsMakesItsOwnBlock) {
+    auto device = engine::CreateNullRenderDevice(8, 8);
+    TextCache& text = TextCache::Instance();
+    text.SetDevice(device.get());
+    const TextStyle base = Style();
+    const char* kText = "Gold <color=#E9CB23>10</color>";
+    const engine::TextImage* first = &text.Render(kText, base);
+    const std::string copy = kText;  // another buffer, the same characters
+    EXPECT_EQ(&text.Render(copy, base), first);
+    EXPECT_NE(&text.Render("Gold <color=#E9CB23>11</color>", base), first);
+    const struct {
+        const char* field;
+        void (*change)(TextStyle&);
+    } cases[] = {
+        {"family", [](TextStyle& s) { s.family = "Pridi-Regular"; }},
+        {"pixel size", [](TextStyle& s) { s.pixelSize += 1; }},
+        {"bold", [](TextStyle& s) { s.bold = true; }},
+        {"alignment", [](TextStyle& s) { s.align = engine::TextAlign::Right; }},
+        {"wrap width", [](TextStyle& s) { s.maxWidth = 90; }},
+        {"line spacing", [](TextStyle& s) { s.lineSpacing = 1.2f; }},
+        {"line limit", [](TextStyle& s) { s.maxLines = 1; }},
+        {"tags read", [](TextStyle& s) { s.richText = true; }},
+    };
+    for (const auto& c : cases) {
+        TextStyle s = base;
+        c.change(s);
+        EXPECT_NE(&text.Render(kText, s), first) << c.field;
+    }
+    // With colour tags the untagged text is baked in the style's colour; without tags it is a tint.
+    TextStyle rich = base;
+    rich.richText = true;
+    const engine::TextImage* tagged = &text.Render(kText, rich);
+    rich.color = engine::Color(1, 0, 0, 1);
+    EXPECT_NE(&text.Render(kText, rich), tagged);
+    TextStyle tinted = base;
+    tinted.color = engine::Color(1, 0, 0, 1);
+    EXPECT_EQ(&text.Render(kText, tinted), first);
+    text.SetDevice(nullptr);
+}
+
+// Pinned blocks (the characters labels are built from) outlive the sweep that drops unused ones.
+TEST(TextCacheReuse, PinnedBlocksAreNeverSwept) {
+    auto device = engine::CreateNullRenderDevice(8, 8);
+    TextCache& text = TextCache::Instance();
+    text.SetDevice(device.get());
+    text.Clear();
+    const engine::TextImage* pinned = &text.Render("7", Style(), TextCache::Keeping::Pinned);
+    text.Render("8", Style());
+    text.Render("7", Style("GodoB", 20));  // the same character at another size is another block
+    EXPECT_EQ(text.cachedCount(), 3);
+    for (int frame = 0; frame < 300; ++frame) {
+        text.EndFrame(60);
+    }
+    EXPECT_EQ(text.cachedCount(), 1);
+    EXPECT_EQ(&text.Render("7", Style()), pinned);
+    text.SetDevice(nullptr);
+}
+
 TEST(TextCacheReuse, WithoutPixelsOnlyTheSizeIsKnown) {
     auto device = engine::CreateNullRenderDevice(100, 100);
     TextCache& text = TextCache::Instance();

@@ -120,3 +120,31 @@ TEST(UiRectLayout, ScreenResizeRelaysOutOnRefresh) {
     EXPECT_NEAR(RectOf(top)->ScreenBounds().y, 0, 1e-2);
     EXPECT_NEAR(RectOf(top)->ScreenBounds().h, 150 * 1.44f, 1e-2);
 }
+
+// A canvas skips its per-frame layout pass while nothing it depends on changed; these are the
+// changes no setter lays out by itself, so the next refresh must.
+TEST(UiRectLayout, RefreshLaysOutAfterAReparentOrALateRect) {
+    UiWorld ui;
+    ui.canvas->Refresh();
+    Node* wide = CreateRectNode(ui.canvasNode, "Wide", {0, 0}, {600, 100});
+    Node* narrow = CreateRectNode(ui.canvasNode, "Narrow", {0, 0}, {200, 100});
+    Node* pin = CreateRectNode(wide, "Pin", {0, 0}, {10, 10}, {1, 1}, {1, 1});
+    ui.canvas->Refresh();
+    ExpectNear(pin->localPosition().xy(), {300, 50});
+    ui.canvas->Refresh();  // nothing changed: the skipped pass must leave it where it is
+    ExpectNear(pin->localPosition().xy(), {300, 50});
+
+    pin->SetParent(narrow, false);
+    ui.canvas->Refresh();
+    ExpectNear(pin->localPosition().xy(), {100, 50});
+    ExpectNear(RectOf(pin)->anchoredPosition(), {0, 0});
+
+    // A plain node that gets its rect transform later (no setter called), under a parent whose
+    // pivot is its corner, so the default centre anchor is half the parent's size away.
+    Node* corner = CreateRectNode(ui.canvasNode, "Corner", {0, 0}, {200, 100}, {0.5f, 0.5f}, {0, 0});
+    Node* plain = corner->CreateChild("Plain");
+    ui.canvas->Refresh();
+    plain->AddBehaviour<RectTransform>();
+    ui.canvas->Refresh();
+    ExpectNear(plain->localPosition().xy(), {100, 50});
+}
