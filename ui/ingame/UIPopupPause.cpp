@@ -11,12 +11,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/ControllerSetting.h"
+#include "round/EndlessBoot.h"
 #include "save/Save.h"
 #include "services/ServiceLinks.h"
 #include "services/ShareManager.h"
 #include "ui/SceneLayout.h"
 #include "ui/TextFit.h"
 #include "ui/TranslateKeys.h"
+#include "ui/UIManager.h"
 #include "ui/UISoundHook.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
@@ -37,9 +39,9 @@ namespace {
 using C = UIPopupPause::CONTROL;
 
 constexpr Vector2 kPausePanelSize{690.0f, 1250.0f};
-constexpr Vector2 kTileSize{312.0f, 164.0f};
-constexpr float kTileGap = 14.0f;
-constexpr float kFirstTileY = 432.0f;
+constexpr Vector2 kTileSize{312.0f, 140.0f};
+constexpr float kTileGap = 10.0f;
+constexpr float kFirstTileY = 446.0f;
 
 // Tiles, two a row, in reading order; their label and the line under it.
 struct TileDef {
@@ -48,8 +50,10 @@ struct TileDef {
     std::string_view label;
     std::string_view explain;
 };
-const std::array<TileDef, 10>& Tiles() {
-    static const std::array<TileDef, 10> tiles = {{
+const std::array<TileDef, 12>& Tiles() {
+    static const std::array<TileDef, 12> tiles = {{
+        {C::Endless, ArtPaths::UI::kIconInfinity, K::kEndless, K::kEndlessExplain},
+        {C::Daily, ArtPaths::UI::kIconRank, K::kDaily, K::kDailyExplain},
         {C::Sound, ArtPaths::UI::kIconSoundOn, K::kSound, K::kSoundExplain},
         {C::Vibration, ArtPaths::UI::kIconVibrationOn, K::kVibration, K::kVibrationExplain},
         {C::Level, ArtPaths::UI::kIconLevels, K::kLevel, K::kLevelExplain},
@@ -220,6 +224,13 @@ void UIPopupPause::OnClick(C control) {
         case C::PrivacyPolicy:
             ServiceLinks::OpenPrivacyPolicy();
             break;
+        case C::Endless:
+        case C::Daily:
+            EndlessBoot::PlayRun(control == C::Endless ? RUN_MODE::ENDLESS : RUN_MODE::DAILY);
+            if (UIManager* ui = UIManager::Instance()) {
+                ui->CloseAllPopup();
+            }
+            break;
         case C::MAX:
             break;
     }
@@ -252,16 +263,16 @@ Node* UIPopupPause::Build(engine::SceneTree& tree, Node* parent) {
         view->m_buttons[Index(def.control)] = button;
         const bool hasExplain = !def.explain.empty();
         eui::Image* icon =
-            SceneLayout::Panel(t, "Icon", {0.0f, hasExplain ? 38.0f : 22.0f}, {68.0f, 68.0f}, def.icon);
+            SceneLayout::Panel(t, "Icon", {0.0f, hasExplain ? 34.0f : 18.0f}, {60.0f, 60.0f}, def.icon);
         icon->raycastTarget = false;
-        eui::Text* label = SceneLayout::Label(t, "Label", {0.0f, hasExplain ? -14.0f : -40.0f},
+        eui::Text* label = SceneLayout::Label(t, "Label", {0.0f, hasExplain ? -12.0f : -36.0f},
                                               {286.0f, 40.0f}, "", 32.0f, Color::White(), true);
         label->wrap = false;
         TileTexts& texts = view->m_tileTexts[Index(def.control)];
         texts.label = label;
         if (hasExplain) {
             eui::Text* explain =
-                SceneLayout::Label(t, "Explain", {0.0f, -56.0f}, {286.0f, 46.0f}, "", 22.0f, dim);
+                SceneLayout::Label(t, "Explain", {0.0f, -48.0f}, {286.0f, 40.0f}, "", 22.0f, dim);
             texts.explain = explain;
         }
         if (def.control == C::Sound) {
@@ -273,7 +284,7 @@ Node* UIPopupPause::Build(engine::SceneTree& tree, Node* parent) {
     }
 
     eui::Text* resume = nullptr;
-    eui::Button* resumeButton = SceneLayout::ButtonWithLabel(p, "continue", {0.0f, -430.0f}, {460.0f, 116.0f},
+    eui::Button* resumeButton = SceneLayout::ButtonWithLabel(p, "continue", {0.0f, -442.0f}, {460.0f, 110.0f},
                                                              ArtPaths::UI::kButtonPrimary, "", &resume);
     eui::RectOf(resume->node())->SetSize({420.0f, 80.0f});
     resume->wrap = false;
@@ -282,7 +293,7 @@ Node* UIPopupPause::Build(engine::SceneTree& tree, Node* parent) {
 
     // The privacy link is a plain text line, as links are.
     eui::Image* privacy =
-        SceneLayout::Panel(p, "privacyPolicy", {0.0f, -530.0f}, {420.0f, 50.0f}, nullptr, Color::Clear());
+        SceneLayout::Panel(p, "privacyPolicy", {0.0f, -534.0f}, {420.0f, 50.0f}, nullptr, Color::Clear());
     view->m_buttons[Index(C::PrivacyPolicy)] = privacy->node()->AddBehaviour<eui::Button>();
     eui::Text* privacyText = SceneLayout::Label(privacy->node(), "Label", {}, {420.0f, 50.0f}, "", 24.0f,
                                                 Color::FromHex(0x8FD8FF));
