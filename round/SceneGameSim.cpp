@@ -575,7 +575,7 @@ std::optional<SimScript> SceneGameSim::Parse(const std::string& text, const std:
         return fail("\"date\" is for \"mode\": \"daily\"");
     }
     if (!script.level && script.map.empty()) {
-        return fail("needs \"level\", \"map\" or \"mode\"");
+        return fail("needs \"level\" or \"map\" (or a \"mode\")");
     }
     if (!doc->contains("seed")) {
         return fail("needs \"seed\"");

@@ -24,6 +24,8 @@
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/LeaderboardAction.h"
 
+#include <utility>
+
 #ifndef PLINKORA_VERSION
 #define PLINKORA_VERSION "1.0.0"
 #endif
@@ -38,10 +40,14 @@ namespace {
 
 using C = UIPopupPause::CONTROL;
 
-constexpr Vector2 kPausePanelSize{690.0f, 1250.0f};
-constexpr Vector2 kTileSize{312.0f, 140.0f};
-constexpr float kTileGap = 10.0f;
-constexpr float kFirstTileY = 446.0f;
+// Taller than the tiles need: the runs' buttons sit under "continue", one above the other in the
+// middle, so they come after it in the key order and no tile's Down lands on them.
+constexpr Vector2 kPausePanelSize{690.0f, 1450.0f};
+constexpr float kEndlessY = -528.0f;
+constexpr float kDailyY = -600.0f;
+constexpr Vector2 kTileSize{312.0f, 164.0f};
+constexpr float kTileGap = 14.0f;
+constexpr float kFirstTileY = 432.0f;
 
 // Tiles, two a row, in reading order; their label and the line under it.
 struct TileDef {
@@ -50,10 +56,8 @@ struct TileDef {
     std::string_view label;
     std::string_view explain;
 };
-const std::array<TileDef, 12>& Tiles() {
-    static const std::array<TileDef, 12> tiles = {{
-        {C::Endless, ArtPaths::UI::kIconInfinity, K::kEndless, K::kEndlessExplain},
-        {C::Daily, ArtPaths::UI::kIconRank, K::kDaily, K::kDailyExplain},
+const std::array<TileDef, 10>& Tiles() {
+    static const std::array<TileDef, 10> tiles = {{
         {C::Sound, ArtPaths::UI::kIconSoundOn, K::kSound, K::kSoundExplain},
         {C::Vibration, ArtPaths::UI::kIconVibrationOn, K::kVibration, K::kVibrationExplain},
         {C::Level, ArtPaths::UI::kIconLevels, K::kLevel, K::kLevelExplain},
@@ -141,6 +145,12 @@ void UIPopupPause::SetTranslate() {
     if (eui::Text* t = m_textContinue.Get()) {
         IngameText::Set(t, K::kResume);
         TextFit::Fit(*t, 40.0f, 24.0f);
+    }
+    for (const auto& [control, key] : {std::pair{C::Endless, K::kEndless}, std::pair{C::Daily, K::kDaily}}) {
+        if (eui::Text* t = m_tileTexts[Index(control)].label.Get()) {
+            IngameText::Set(t, key);
+            TextFit::Fit(*t, 30.0f, 18.0f);
+        }
     }
     if (eui::Text* t = m_textPrivacy.Get()) {
         IngameText::Set(t, K::kPrivacyPolicy);
@@ -263,16 +273,16 @@ Node* UIPopupPause::Build(engine::SceneTree& tree, Node* parent) {
         view->m_buttons[Index(def.control)] = button;
         const bool hasExplain = !def.explain.empty();
         eui::Image* icon =
-            SceneLayout::Panel(t, "Icon", {0.0f, hasExplain ? 34.0f : 18.0f}, {60.0f, 60.0f}, def.icon);
+            SceneLayout::Panel(t, "Icon", {0.0f, hasExplain ? 38.0f : 22.0f}, {68.0f, 68.0f}, def.icon);
         icon->raycastTarget = false;
-        eui::Text* label = SceneLayout::Label(t, "Label", {0.0f, hasExplain ? -12.0f : -36.0f},
+        eui::Text* label = SceneLayout::Label(t, "Label", {0.0f, hasExplain ? -14.0f : -40.0f},
                                               {286.0f, 40.0f}, "", 32.0f, Color::White(), true);
         label->wrap = false;
         TileTexts& texts = view->m_tileTexts[Index(def.control)];
         texts.label = label;
         if (hasExplain) {
             eui::Text* explain =
-                SceneLayout::Label(t, "Explain", {0.0f, -48.0f}, {286.0f, 40.0f}, "", 22.0f, dim);
+                SceneLayout::Label(t, "Explain", {0.0f, -56.0f}, {286.0f, 46.0f}, "", 22.0f, dim);
             texts.explain = explain;
         }
         if (def.control == C::Sound) {
@@ -284,23 +294,34 @@ Node* UIPopupPause::Build(engine::SceneTree& tree, Node* parent) {
     }
 
     eui::Text* resume = nullptr;
-    eui::Button* resumeButton = SceneLayout::ButtonWithLabel(p, "continue", {0.0f, -442.0f}, {460.0f, 110.0f},
+    eui::Button* resumeButton = SceneLayout::ButtonWithLabel(p, "continue", {0.0f, -430.0f}, {460.0f, 116.0f},
                                                              ArtPaths::UI::kButtonPrimary, "", &resume);
     eui::RectOf(resume->node())->SetSize({420.0f, 80.0f});
     resume->wrap = false;
     view->m_buttons[Index(C::Continue)] = resumeButton;
     view->m_textContinue = resume;
 
+    for (const C control : {C::Endless, C::Daily}) {
+        eui::Text* label = nullptr;
+        const float y = control == C::Endless ? kEndlessY : kDailyY;
+        view->m_buttons[Index(control)] =
+            SceneLayout::ButtonWithLabel(p, std::string(ControlName(control)), {0.0f, y}, {360.0f, 64.0f},
+                                         ArtPaths::UI::kButtonPrimary, "", &label);
+        eui::RectOf(label->node())->SetSize({330.0f, 50.0f});
+        label->wrap = false;
+        view->m_tileTexts[Index(control)].label = label;
+    }
+
     // The privacy link is a plain text line, as links are.
     eui::Image* privacy =
-        SceneLayout::Panel(p, "privacyPolicy", {0.0f, -534.0f}, {420.0f, 50.0f}, nullptr, Color::Clear());
+        SceneLayout::Panel(p, "privacyPolicy", {0.0f, -664.0f}, {420.0f, 44.0f}, nullptr, Color::Clear());
     view->m_buttons[Index(C::PrivacyPolicy)] = privacy->node()->AddBehaviour<eui::Button>();
-    eui::Text* privacyText = SceneLayout::Label(privacy->node(), "Label", {}, {420.0f, 50.0f}, "", 24.0f,
+    eui::Text* privacyText = SceneLayout::Label(privacy->node(), "Label", {}, {420.0f, 44.0f}, "", 24.0f,
                                                 Color::FromHex(0x8FD8FF));
     privacyText->wrap = false;
     view->m_textPrivacy = privacyText;
 
-    eui::Text* version = SceneLayout::Label(p, "Version", {0.0f, -582.0f}, {420.0f, 36.0f}, "", 20.0f,
+    eui::Text* version = SceneLayout::Label(p, "Version", {0.0f, -702.0f}, {420.0f, 32.0f}, "", 20.0f,
                                             Color::FromHex(0x6F76A8));
     version->wrap = false;
     view->m_textVersion = version;
