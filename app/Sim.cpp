@@ -34,6 +34,10 @@ constexpr const char* kScriptHelp =
   "level": N            the level to play, or
   "map": "FILE"         a map file (relative to the script); it counts as "level" if given, else as
                         the map's "l"
+  "mode": "endless"     an endless run from "seed" instead of a level, or
+  "mode": "daily"       the daily run of "date": "YYYY-MM-DD" (its seed is the day's unless given);
+                        a run ends at its loss: {"event":"end","result":"DIE","mode":...,
+                        "score":turns survived,"bricks":b,"best":b,"turns":t}
   "seed": N             seed of the game's random source (required)
   "roundSeed": N        reseeds it once the player's data is loaded, just before the level's data
                         is made (a recorded attempt starts there)

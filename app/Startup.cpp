@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "data/DataLoad.h"
+#include "ingame/EndlessRun.h"
 #include "ingame/IngameData.h"
 #include "scenes/SceneGameUI.h"
 #include "scenes/SceneIntro.h"
@@ -17,6 +18,7 @@
 #include "progress/ControllerInit.h"
 #include "progress/ControllerUser.h"
 #include "progress/ProgressHooks.h"
+#include "round/EndlessBoot.h"
 #include "round/RoundHooks.h"
 #include "round/RoundPopups.h"
 #include "round/SceneGame.h"
@@ -147,6 +149,10 @@ void Startup::InstallHooks() {
     round.changeBGMVolume = WithSound([](SoundManager& s, float volume) { s.ChangeBGMVolume(volume); });
     // A closed result leads to the ready popup; without one, straight into the next attempt.
     round.startNextAttempt = [fallback = round.startNextAttempt] {
+        if (EndlessRun::IsActive()) {
+            EndlessBoot::PlayRun(EndlessRun::Mode());  // a run's retry is a fresh run of its mode
+            return;
+        }
         if (!ResultScreens::OpenReady() && fallback) {
             fallback();
         }

@@ -39,8 +39,9 @@ using engine::Vector2;
 using Json = nlohmann::ordered_json;
 
 constexpr int kDefaultWaitForMax = 600;  // ten seconds of frames
-// Parts of the HUD a click may name instead of a popup.
-constexpr std::string_view kHudParts[] = {"UIIngameTop", "UIIngameBottom"};
+// Parts a click may name instead of a popup, found by node name anywhere in the scene: the HUD and
+// the title's mode buttons.
+constexpr std::string_view kHudParts[] = {"UIIngameTop", "UIIngameBottom", "SceneTitle"};
 
 bool ReadPoint(const nlohmann::json& v, Vector2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {

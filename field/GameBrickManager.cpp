@@ -1,5 +1,6 @@
 #include "field/GameBrickManager.h"
 
+#include "ingame/EndlessRun.h"
 #include "ingame/IngameData.h"
 #include "ingame/TableMap.h"
 
@@ -729,6 +730,7 @@ engine::Routine GameBrickManager::NextRoundRoutine() {
 
     // The new top row enters one row above the field and moves in with the rest.
     const int top = mapY - 1;
+    EndlessRun::FeedRows();  // an endless run's map grows a row a turn
     SetBlockData(top);
     for (int x = 0; x < mapX; ++x) {
         GameTilePtr tile = grid.Get(x, top);

@@ -1,5 +1,6 @@
 #include "ingame/IngameData.h"
 
+#include "ingame/EndlessRun.h"
 #include "ingame/TableMap.h"
 
 #include "engine/core/Format.h"
@@ -195,6 +196,7 @@ void Ingame::SetLevel(int level) {
 }
 
 bool Ingame::InitData() {
+    EndlessRun::Stop();  // a level attempt leaves any run behind
     auto tableMap = Table::Map::GetTableMap(D::level);
     if (!tableMap) {
         return false;
@@ -406,6 +408,11 @@ void Ingame::Continue(bool isAds) {
     } else {
         ++D::continueGemCount;
     }
+    if (EndlessRun::IsActive()) {
+        // A run gets one second chance, by gems or by ad.
+        D::isEnableContinueAds = false;
+        D::continueGemCount = static_cast<int>(D::arrayContinueGem.size());
+    }
 }
 
 int Ingame::GetContinueGem() {
@@ -494,6 +501,9 @@ void Ingame::UseFreeItem(ITEM_TYPE) {
 }
 
 int Ingame::GetAddballCountByClearLevel() {
+    if (EndlessRun::IsActive()) {
+        return 0;  // every run starts alike, whatever the player has cleared
+    }
     const int lastClear = Hooks().lastClearLevel ? Hooks().lastClearLevel() : 0;
     return std::max(lastClear, 0) / 15;
 }

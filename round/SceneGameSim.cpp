@@ -16,9 +16,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 #include "field/GameBrickManager.h"
+#include "progress/ControllerEndless.h"
 #include "progress/ControllerInit.h"
 #include "progress/ControllerItem.h"
 #include "progress/ControllerUser.h"
+#include "round/EndlessBoot.h"
 #include "round/GameManager.h"
 #include "round/KeyboardAim.h"
 #include "round/RoundHooks.h"
@@ -152,6 +154,9 @@ std::string StateLine(const SceneGame::Parts& parts) {
     line += ",\"missionLeft\":" + std::to_string(D::m_listMissionBrick.size());
     line += ",\"balls\":" + std::to_string(balls ? balls->ballCount() : 0);
     line += ",\"launchX\":" + Fixed(balls ? balls->m_startBallPosi.x : 0.0f);
+    if (EndlessRun::IsActive()) {
+        line += ",\"turn\":" + std::to_string(EndlessRun::Turns());
+    }
     line += "}";
     return line;
 }
@@ -397,6 +402,20 @@ void Runner::DuringShot() {
 
 void Runner::Finish(End end) {
     m_end = end;
+    if (EndlessRun::IsActive()) {
+        // A run ends at its loss (or the turn limit); it is never clear.
+        const char* result = end == End::DIE ? "DIE" : "TIMEOUT";
+        EndlessBoot::FinishRun();
+        const auto& run = Controller::Endless::LastResult();
+        m_out << "{\"event\":\"end\",\"result\":\"" << result << "\",\"mode\":\""
+              << (run.mode == RUN_MODE::DAILY ? "daily" : "endless") << "\"";
+        if (run.date) {
+            m_out << ",\"date\":\"" << run.date->ToText() << "\"";
+        }
+        m_out << ",\"score\":" << run.score << ",\"bricks\":" << run.bricks << ",\"best\":" << run.best
+              << ",\"turns\":" << m_turns << "}\n";
+        return;
+    }
     const char* result = end == End::CLEAR ? "CLEAR" : end == End::DIE ? "DIE" : "TIMEOUT";
     const int stars = end == End::CLEAR ? Controller::Ingame::GetStarCount(D::score) : 0;
     m_out << "{\"event\":\"end\",\"result\":\"" << result << "\",\"score\":" << D::score
@@ -483,6 +502,17 @@ std::optional<SimScript> SceneGameSim::Parse(const std::string& text, const std:
             }
             std::filesystem::path map = value.get<std::string>();
             script.map = map.is_absolute() ? map : scriptPath.parent_path() / map;
+        } else if (key == "mode") {
+            const std::string mode = value.is_string() ? value.get<std::string>() : std::string();
+            if (mode != "endless" && mode != "daily") {
+                return fail("\"mode\" takes \"endless\" or \"daily\"");
+            }
+            script.mode = mode == "endless" ? RUN_MODE::ENDLESS : RUN_MODE::DAILY;
+        } else if (key == "date") {
+            script.date = value.is_string() ? RunDate::FromText(value.get<std::string>()) : std::nullopt;
+            if (!script.date) {
+                return fail("\"date\" takes a day as \"YYYY-MM-DD\"");
+            }
         } else if (key == "seed") {
             if (!IsInteger(value) || value.get<double>() < 0.0) {
                 return fail("\"seed\" takes a whole number, 0 or more");
@@ -523,8 +553,29 @@ std::optional<SimScript> SceneGameSim::Parse(const std::string& text, const std:
             return fail("unknown key \"" + key + "\"");
         }
     }
+    if (script.mode != RUN_MODE::LEVEL) {
+        if (script.level || !script.map.empty()) {
+            return fail("\"mode\" plays a run, not a \"level\" or \"map\"");
+        }
+        if (script.mode == RUN_MODE::DAILY && !script.date) {
+            return fail("\"mode\": \"daily\" needs \"date\"");
+        }
+        if (script.mode == RUN_MODE::ENDLESS && script.date) {
+            return fail("\"date\" is for \"mode\": \"daily\"");
+        }
+        if (script.mode == RUN_MODE::DAILY && !doc->contains("seed")) {
+            script.seed = EndlessRun::DailySeed(*script.date);  // the day's run is the day's seed
+        }
+        if (script.mode == RUN_MODE::ENDLESS && !doc->contains("seed")) {
+            return fail("needs \"seed\"");
+        }
+        return script;
+    }
+    if (script.date) {
+        return fail("\"date\" is for \"mode\": \"daily\"");
+    }
     if (!script.level && script.map.empty()) {
-        return fail("needs \"level\" or \"map\"");
+        return fail("needs \"level\" or \"map\" (or a \"mode\")");
     }
     if (!doc->contains("seed")) {
         return fail("needs \"seed\"");
@@ -579,7 +630,13 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
             [seed = *script.roundSeed] { engine::Rng::Global().Seed(seed); });
         seedToken = token;
     }
-    if (!script.map.empty()) {
+    if (script.mode != RUN_MODE::LEVEL) {
+        // A run plays as a new player: no level bonus, nothing bought.
+        Controller::Ingame::SetLevel(1);
+        ReachLevel(1);
+        EndlessBoot::InitRun(script.mode, script.seed, script.date);
+    } else if (!script.map.empty()) {
+        EndlessRun::Stop();
         auto map = SceneGameBoot::LoadMapFile(script.map, error);
         if (!map) {
             RoundHooks::Reset();
@@ -590,6 +647,7 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
         Controller::Ingame::SetLevel(level);
         SceneGameBoot::InitDataFromMap(*map);
     } else {
+        EndlessRun::Stop();
         Controller::Ingame::SetLevel(*script.level);
         if (D::level != *script.level) {
             error =
@@ -610,6 +668,7 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
         runner.Play();
     }
     out.flush();
+    EndlessRun::Stop();
     RoundPopups::Reset();
     RoundHooks::Reset();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ingame/EndlessRun.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -25,6 +27,9 @@ struct SimAction {
 struct SimScript {
     std::optional<int> level;
     std::filesystem::path map;  // empty: the level's own map
+    // An endless run (from `seed`) or the daily run of `date` instead of a level.
+    RUN_MODE mode = RUN_MODE::LEVEL;
+    std::optional<RunDate> date;
     std::uint64_t seed = 0;
     // Reseeds the random source once the player's data is loaded, just before the level's data is
     // made: a recorded attempt started from this seed there.

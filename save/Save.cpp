@@ -294,6 +294,22 @@ std::shared_ptr<SavePlayTime> PlayTime::GetSavePlayTime(int index) {
         });
 }
 
+std::shared_ptr<SaveEndless> Endless::GetSaveEndless(int mode) {
+    return FindOrCreate(
+        saveEndless, [&](const SaveEndless& s) { return s.mode == mode; },
+        [&] {
+            return SaveEndless{mode, 0, 0, 0};
+        });
+}
+
+std::shared_ptr<SaveDailyRun> Endless::GetSaveDailyRun(int date) {
+    return FindOrCreate(
+        saveDailyRuns, [&](const SaveDailyRun& s) { return s.date == date; },
+        [&] {
+            return SaveDailyRun{date, 0, 0, false};
+        });
+}
+
 std::string GetFilePath(std::string_view key) {
     return engine::Format("{0}/data/{1}.data", engine::DataDir::Path().string(), key);
 }

@@ -65,6 +65,13 @@ struct PlayTime {
     static inline SaveList<SavePlayTime> savePlayTimes;
     static std::shared_ptr<SavePlayTime> GetSavePlayTime(int index);
 };
+struct Endless {
+    static inline SaveList<SaveEndless> saveEndless;
+    static inline SaveList<SaveDailyRun> saveDailyRuns;
+    static std::shared_ptr<SaveEndless> GetSaveEndless(int mode);
+    static std::shared_ptr<SaveDailyRun> GetSaveDailyRun(int date);
+};
+
 struct Setting {
     static inline std::shared_ptr<SaveSetting> saveSetting = std::make_shared<SaveSetting>();
 };
@@ -90,6 +97,8 @@ void ForEachBinding(F&& f) {
     f(SaveLoadObject{"setting", false}, Setting::saveSetting);
     f(SaveLoadObject{"userData", true}, UserData::userSave);
     f(SaveLoadObject{"localUserData", false}, UserData::localUserData);
+    f(SaveLoadObject{"endless", false}, Endless::saveEndless);
+    f(SaveLoadObject{"dailyRun", false}, Endless::saveDailyRuns);
 }
 
 // What a load found: one line (path and reason) per file that is there but could not be read.

@@ -181,6 +181,41 @@ struct SaveLocalUserData {
     }
 };
 
+// The best of the endless or daily runs (mode: RUN_MODE). A save from before runs has none; the
+// first run makes its record with zeros.
+struct SaveEndless {
+    static constexpr const char* kTypeName = "SaveEndless";
+    int mode = 0;
+    int bestScore = 0;   // turns survived in the best run
+    int bestBricks = 0;  // bricks that run destroyed, the tiebreak
+    int bestTurn = 0;    // the furthest turn any counted run reached
+    bool operator==(const SaveEndless&) const = default;
+    template <class V>
+    void Visit(V& v) {
+        v("mode", mode);
+        v("bestScore", bestScore);
+        v("bestBricks", bestBricks);
+        v("bestTurn", bestTurn);
+    }
+};
+
+// One day's daily run (date: yyyymmdd of the local day); kept for 30 days.
+struct SaveDailyRun {
+    static constexpr const char* kTypeName = "SaveDailyRun";
+    int date = 0;
+    int score = 0;
+    int bricks = 0;
+    bool counted = false;  // the day's counted attempt is played; later runs are practice
+    bool operator==(const SaveDailyRun&) const = default;
+    template <class V>
+    void Visit(V& v) {
+        v("date", date);
+        v("score", score);
+        v("bricks", bricks);
+        v("counted", counted);
+    }
+};
+
 // Type names of the enumerations in the binary copy (an enum member is a boxed value there).
 template <class E>
 inline constexpr const char* kSaveEnumName = nullptr;

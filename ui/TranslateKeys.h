@@ -94,6 +94,15 @@ inline constexpr std::string_view kLanguageName = "Normal69";  // each language'
 inline constexpr std::string_view kHelpTitle = "Normal305";
 inline constexpr std::string_view kReviewMessage = "Normal71";
 
+// Endless and daily runs.
+inline constexpr std::string_view kEndless = "Endless01";
+inline constexpr std::string_view kDaily = "Endless02";
+inline constexpr std::string_view kEndlessExplain = "Endless03";
+inline constexpr std::string_view kDailyExplain = "Endless04";
+inline constexpr std::string_view kRunTurn = "Endless05";  // "{0}" with the turn
+inline constexpr std::string_view kRunBest = "Endless06";  // "{0}" with the best score
+inline constexpr std::string_view kRunPractice = "Endless07";
+
 inline constexpr auto kAll = std::to_array<std::string_view>({
     kLevel,
     kOK,
@@ -157,6 +166,13 @@ inline constexpr auto kAll = std::to_array<std::string_view>({
     kLanguageName,
     kHelpTitle,
     kReviewMessage,
+    kEndless,
+    kDaily,
+    kEndlessExplain,
+    kDailyExplain,
+    kRunTurn,
+    kRunBest,
+    kRunPractice,
 });
 
 }  // namespace TranslateKeys

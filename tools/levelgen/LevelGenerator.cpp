@@ -1,6 +1,7 @@
 #include "tools/levelgen/LevelGenerator.h"
 
 #include "ingame/FieldRecords.h"
+#include "ingame/RowPatterns.h"
 #include "tools/levelgen/HandLevels.h"
 
 #include "engine/core/Rng.h"
@@ -69,6 +70,7 @@ int BallsAtLevel(int level) {
 namespace {
 
 using engine::Rng;
+using namespace RowPatterns;
 
 enum class Feature : int {
     Triangle,
@@ -454,156 +456,6 @@ struct Band {
     int colour = 0;
     float hpScale = 1.0f;
 };
-
-// Pictures stamped whole into a band, each mirror-symmetric, top row first ('#' a brick).
-struct Picture {
-    int width;
-    int height;
-    const char* rows;
-};
-constexpr Picture kPictures[] = {
-    {7, 6,
-     ".##.##."
-     "#######"
-     "#######"
-     ".#####."
-     "..###.."
-     "...#..."},  // heart
-    {7, 6,
-     "..###.."
-     ".#####."
-     "##.#.##"
-     "#######"
-     "#.###.#"
-     ".#...#."},  // face
-    {5, 6,
-     "..#.."
-     ".###."
-     "#####"
-     "..#.."
-     "..#.."
-     "..#.."},  // arrow
-    {7, 5,
-     "#.....#"
-     "##...##"
-     "###.###"
-     "##...##"
-     "#.....#"},  // bow
-    {7, 7,
-     "...#..."
-     "..###.."
-     ".##.##."
-     "##...##"
-     ".##.##."
-     "..###.."
-     "...#..."},  // ring
-    {7, 5,
-     "#.#.#.#"
-     "#######"
-     ".#####."
-     ".#####."
-     "#######"},  // crown
-    {9, 5,
-     "#...#...#"
-     ".#.###.#."
-     "..#####.."
-     ".#.###.#."
-     "#...#...#"},  // star
-    {7, 6,
-     "###.###"
-     "#.....#"
-     "#.###.#"
-     "#.#.#.#"
-     "#.....#"
-     "###.###"},  // maze
-};
-
-enum Pattern : int {
-    kSolid,
-    kChecker,
-    kColumns,
-    kAlternateRows,
-    kPyramid,
-    kFunnel,
-    kDiagonal,
-    kFrame,
-    kBlocks,
-    kScattered,
-    kSideClusters,
-    kMiddleCluster,
-    kCorridors,  // solid with open columns the balls can run up
-    kRhombus,    // a diamond shape around the middle
-    kChevron,    // diagonal bands meeting in the middle
-    kIslands,    // two-by-two blocks with open water between
-    kWall,       // one row of pinned bricks with gaps
-    kPocket,     // rings of bricks around an item, open below
-    kPicture,
-    kPatternCount
-};
-
-// Whether a band pattern fills column i (of the left half, `half` wide, i = half - 1 next to the
-// middle) in band row j of a band `rows` high.
-bool PatternHas(int pattern, int i, int j, int rows, int half) {
-    const int d = half - 1 - i;  // distance from the middle
-    switch (pattern) {
-        case kSolid:
-            return true;
-        case kChecker:
-            return (i + j) % 2 == 0;
-        case kColumns:
-            return i % 2 == 0;
-        case kAlternateRows:
-            return j % 2 == 0;
-        case kPyramid: {  // wide at the bottom
-            const int limit = (half - 1) - (j * (half - 1)) / std::max(1, rows);
-            return d <= limit;
-        }
-        case kFunnel: {  // wide at the top
-            const int limit = (half - 1) - ((rows - 1 - j) * (half - 1)) / std::max(1, rows);
-            return d <= limit;
-        }
-        case kDiagonal:
-            return (i + j) % 3 == 0;
-        case kFrame:
-            return rows <= 2 || j == 0 || j == rows - 1 || i == 0 || d == 0;
-        case kBlocks:
-            return ((i / 2) + (j / 2)) % 2 == 0;
-        case kScattered:
-            return true;
-        case kSideClusters:
-            return i < (half + 1) / 2;
-        case kMiddleCluster:
-            return d < (half + 1) / 2;
-        case kCorridors:
-            return d % 3 != 1;
-        case kRhombus: {
-            const int mid = (rows - 1) / 2;
-            return d + std::abs(j - mid) <= std::max(mid, 1) + 1;
-        }
-        case kChevron:
-            return (d - j + 2 * rows) % 4 < 2;
-        case kIslands:
-            return i % 3 != 2 && j % 3 != 2;
-        case kWall:
-            return j == 0 && d != 0 && i != 1;
-        default:
-            return false;
-    }
-}
-
-// Rows of a band for each pattern: pictures and pockets have their own size.
-int PatternRows(int pattern, int pictureIndex, Rng& rng) {
-    if (pattern == kPicture) {
-        return kPictures[pictureIndex].height;
-    }
-    if (pattern == kPocket) {
-        return 3;
-    }
-    if (pattern == kWall) {
-        return 1;
-    }
-    return pattern >= kCorridors ? rng.Range(3, 6) : rng.Range(2, 5);
-}
 
 std::vector<Band> LayBands(const Plan& p, Builder& m, Rng& rng) {
     std::vector<Band> bands;

@@ -104,7 +104,11 @@ TurnRunner::TurnRunner(int level, std::uint64_t seed, fs::path dataDir)
 
 std::optional<TurnState> TurnRunner::Play(const ReadyFn& onReady, std::string& error) {
     SimScript script;
-    script.level = m_level;
+    if (m_endless) {
+        script.mode = RUN_MODE::ENDLESS;
+    } else {
+        script.level = m_level;
+    }
     script.seed = m_seed;
     script.maxTurns = kMaxTurns;
     script.actions.reserve(kActionRoom);

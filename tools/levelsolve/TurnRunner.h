@@ -52,6 +52,8 @@ public:
     using ReadyFn = std::function<void(TurnRunner&, const TurnState&)>;
 
     TurnRunner(int level, std::uint64_t seed, std::filesystem::path dataDir);
+    // An endless run from `seed` instead of a level (call before Play).
+    void SetEndless() { m_endless = true; }
 
     // Plays from the level's start in a fresh data folder; the state at the end, or nothing with
     // `error` when the level cannot be played.
@@ -86,6 +88,7 @@ private:
     std::optional<TurnState> m_end;
     Step::Before m_freeItem = Step::Before::None;
     bool m_freeUnlimited = false;
+    bool m_endless = false;
 };
 
 }  // namespace levelsolve

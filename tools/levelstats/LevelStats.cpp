@@ -129,6 +129,30 @@ float ClampMaxAngle() {
     return 180.0f - ClampMinAngle();
 }
 
+Step SkilledStep(TurnRunner& round, const TurnState& state, std::mt19937_64& rng, int candidates) {
+    // A player who weighs shots does not bother with the flattest ones: they only bounce along the
+    // walls for a long time (and cost the most to try).
+    std::uniform_real_distribution<float> weighed(kWeighedMin, 180.0f - kWeighedMin);
+    // A handful of random angles, each tried on a copy of the round, the best one shot.
+    const Step::Before before = Offered(round, state);
+    std::vector<Step> steps;
+    for (int c = 0; c < candidates; ++c) {
+        steps.push_back(Step{before, weighed(rng)});
+    }
+    const auto results = round.Probe(steps);
+    std::size_t best = 0;
+    double bestWorth = -1e300;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const double w = results[i] ? Worth(state, *results[i]) : -1e300;
+        if (w > bestWorth) {
+            bestWorth = w;
+            best = i;
+        }
+    }
+    round.Commit(steps[best]);
+    return steps[best];
+}
+
 LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const fs::path& dataDir,
                       const fs::path& scriptDir) {
     const auto start = std::chrono::steady_clock::now();
@@ -137,9 +161,6 @@ LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const f
     row.hard = hard ? 1 : 0;
     std::string error;
     std::uniform_real_distribution<float> aim(ClampMinAngle(), ClampMaxAngle());
-    // A player who weighs shots does not bother with the flattest ones: they only bounce along the
-    // walls for a long time (and cost the most to try).
-    std::uniform_real_distribution<float> weighed(kWeighedMin, 180.0f - kWeighedMin);
 
     if (options.solve) {
         // Beam 0 is the greedy pass.
@@ -200,27 +221,10 @@ LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const f
     row.randomRuns = random.runs;
     row.randomTurns = random.runs ? static_cast<double>(random.turns) / random.runs : 0.0;
 
-    // Each turn: a handful of random angles, each tried on a copy of the round, the best one shot.
     const Attempts skilled = Play(
         level, options.skilledAttempts, 0x5EED0002, dataDir,
         [&](TurnRunner& r, const TurnState& s, std::mt19937_64& rng) {
-            const Step::Before before = Offered(r, s);
-            std::vector<Step> candidates;
-            for (int c = 0; c < options.candidates; ++c) {
-                candidates.push_back(Step{before, weighed(rng)});
-            }
-            const auto results = r.Probe(candidates);
-            std::size_t best = 0;
-            double bestWorth = -1e300;
-            for (std::size_t i = 0; i < results.size(); ++i) {
-                const double w = results[i] ? Worth(s, *results[i]) : -1e300;
-                if (w > bestWorth) {
-                    bestWorth = w;
-                    best = i;
-                }
-            }
-            r.Commit(candidates[best]);
-            return candidates[best];
+            return SkilledStep(r, s, rng, options.candidates);
         },
         error);
     row.skilledClears = skilled.clears;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "tools/levelsolve/LevelSolver.h"
+#include "tools/levelsolve/TurnRunner.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,11 @@ struct LevelRow {
     double solveSeconds = 0.0;  // of which the solver
     char error[160] = {};
 };
+
+// The skilled player's turn: `candidates` random angles, each played one turn ahead on a copy of
+// the round, the best one committed and returned.
+levelsolve::Step SkilledStep(levelsolve::TurnRunner& round, const levelsolve::TurnState& state,
+                             std::mt19937_64& rng, int candidates);
 
 // Plays one level: the solver, the random-aim and the skilled player. Writes the solver's script
 // into `scriptDir` when it is not empty. Runs in this process (the game's state is global).

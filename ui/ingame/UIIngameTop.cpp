@@ -2,6 +2,7 @@
 
 #include "art/ArtPaths.h"
 #include "data/DataLoad.h"
+#include "ingame/EndlessRun.h"
 #include "ingame/IngameData.h"
 
 #include "engine/core/Format.h"
@@ -20,6 +21,7 @@
 #include "ui/TranslateKeys.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupExclamation.h"
+#include "ui/ingame/EndlessTexts.h"
 #include "ui/ingame/IngameKeys.h"
 #include "ui/ingame/IngameLayout.h"
 
@@ -223,6 +225,11 @@ void UIIngameTop::ShowScore(int value) {
 
 void UIIngameTop::Update() {
     const float dt = engine::Time::deltaTime();
+    // A run's line names the turn in play; it moves on when the next turn is ready to shoot.
+    if (EndlessRun::IsActive() && Data::Ingame::m_state == GAME_STATE::READY &&
+        m_runTurn != EndlessRun::Turns() + 1) {
+        ChangeLanguage();
+    }
     if (m_countT >= 0.0f) {
         m_countT += kCountSpeed * dt;
         const int target = Data::Ingame::score;
@@ -295,7 +302,10 @@ void UIIngameTop::ChangeGem() {
 }
 
 void UIIngameTop::ChangeLanguage() {
-    if (m_textLevel) {
+    if (m_textLevel && EndlessRun::IsActive()) {
+        m_runTurn = EndlessRun::Turns() + 1;
+        L::SetFitted(*m_textLevel, EndlessTexts::HudLine(m_runTurn), 30.0f);
+    } else if (m_textLevel) {
         L::SetFitted(*m_textLevel,
                      engine::Format("{0} {1}", L::Translate(TranslateKeys::kLevel), Data::Ingame::level),
                      30.0f);

@@ -68,6 +68,7 @@ private:
 
     std::array<engine::Event::Token, 5> m_tokens{};
     std::array<engine::Event::Token, 3> m_clickTokens{};
+    int m_runTurn = -1;  // the turn a run's line shows
     int m_prevScore = -1;
     int m_shownScore = -1;
     int m_countStart = 0;

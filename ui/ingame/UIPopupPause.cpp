@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/ControllerSetting.h"
+#include "round/EndlessBoot.h"
 #include "save/Save.h"
 #include "services/ServiceLinks.h"
 #include "services/ShareManager.h"
@@ -18,9 +19,12 @@
 #include "ui/SoundManager.h"
 #include "ui/TextFit.h"
 #include "ui/TranslateKeys.h"
+#include "ui/UIManager.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/LeaderboardAction.h"
+
+#include <utility>
 
 #ifndef PLINKORA_VERSION
 #define PLINKORA_VERSION "1.0.0"
@@ -36,7 +40,11 @@ namespace {
 
 using C = UIPopupPause::CONTROL;
 
-constexpr Vector2 kPausePanelSize{690.0f, 1250.0f};
+// Taller than the tiles need: the runs' buttons sit under "continue", one above the other in the
+// middle, so they come after it in the key order and no tile's Down lands on them.
+constexpr Vector2 kPausePanelSize{690.0f, 1450.0f};
+constexpr float kEndlessY = -528.0f;
+constexpr float kDailyY = -600.0f;
 constexpr Vector2 kTileSize{312.0f, 164.0f};
 constexpr float kTileGap = 14.0f;
 constexpr float kFirstTileY = 432.0f;
@@ -138,6 +146,12 @@ void UIPopupPause::SetTranslate() {
         IngameText::Set(t, K::kResume);
         TextFit::Fit(*t, 40.0f, 24.0f);
     }
+    for (const auto& [control, key] : {std::pair{C::Endless, K::kEndless}, std::pair{C::Daily, K::kDaily}}) {
+        if (eui::Text* t = m_tileTexts[Index(control)].label.Get()) {
+            IngameText::Set(t, key);
+            TextFit::Fit(*t, 30.0f, 18.0f);
+        }
+    }
     if (eui::Text* t = m_textPrivacy.Get()) {
         IngameText::Set(t, K::kPrivacyPolicy);
         TextFit::Fit(*t, 24.0f, 16.0f);
@@ -220,6 +234,13 @@ void UIPopupPause::OnClick(C control) {
         case C::PrivacyPolicy:
             ServiceLinks::OpenPrivacyPolicy();
             break;
+        case C::Endless:
+        case C::Daily:
+            EndlessBoot::PlayRun(control == C::Endless ? RUN_MODE::ENDLESS : RUN_MODE::DAILY);
+            if (UIManager* ui = UIManager::Instance()) {
+                ui->CloseAllPopup();
+            }
+            break;
         case C::MAX:
             break;
     }
@@ -280,16 +301,27 @@ Node* UIPopupPause::Build(engine::SceneTree& tree, Node* parent) {
     view->m_buttons[Index(C::Continue)] = resumeButton;
     view->m_textContinue = resume;
 
+    for (const C control : {C::Endless, C::Daily}) {
+        eui::Text* label = nullptr;
+        const float y = control == C::Endless ? kEndlessY : kDailyY;
+        view->m_buttons[Index(control)] =
+            SceneLayout::ButtonWithLabel(p, std::string(ControlName(control)), {0.0f, y}, {360.0f, 64.0f},
+                                         ArtPaths::UI::kButtonPrimary, "", &label);
+        eui::RectOf(label->node())->SetSize({330.0f, 50.0f});
+        label->wrap = false;
+        view->m_tileTexts[Index(control)].label = label;
+    }
+
     // The privacy link is a plain text line, as links are.
     eui::Image* privacy =
-        SceneLayout::Panel(p, "privacyPolicy", {0.0f, -530.0f}, {420.0f, 50.0f}, nullptr, Color::Clear());
+        SceneLayout::Panel(p, "privacyPolicy", {0.0f, -664.0f}, {420.0f, 44.0f}, nullptr, Color::Clear());
     view->m_buttons[Index(C::PrivacyPolicy)] = privacy->node()->AddBehaviour<eui::Button>();
-    eui::Text* privacyText = SceneLayout::Label(privacy->node(), "Label", {}, {420.0f, 50.0f}, "", 24.0f,
+    eui::Text* privacyText = SceneLayout::Label(privacy->node(), "Label", {}, {420.0f, 44.0f}, "", 24.0f,
                                                 Color::FromHex(0x8FD8FF));
     privacyText->wrap = false;
     view->m_textPrivacy = privacyText;
 
-    eui::Text* version = SceneLayout::Label(p, "Version", {0.0f, -582.0f}, {420.0f, 36.0f}, "", 20.0f,
+    eui::Text* version = SceneLayout::Label(p, "Version", {0.0f, -702.0f}, {420.0f, 32.0f}, "", 20.0f,
                                             Color::FromHex(0x6F76A8));
     version->wrap = false;
     view->m_textVersion = version;

@@ -39,11 +39,13 @@ public:
         Rank,
         Language,
         PrivacyPolicy,
+        Endless,
+        Daily,
         MAX,
     };
     static constexpr std::array<std::string_view, static_cast<std::size_t>(CONTROL::MAX)> kControlNames = {
-        "continue",  "guide", "shop",   "background", "level",    "sound",
-        "vibration", "share", "review", "rank",       "language", "privacyPolicy",
+        "continue", "guide",  "shop", "background", "level",         "sound",   "vibration",
+        "share",    "review", "rank", "language",   "privacyPolicy", "endless", "daily",
     };
 
     std::array<engine::Ref<engine::ui::Button>, static_cast<std::size_t>(CONTROL::MAX)> m_buttons;

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "progress/ControllerPass.h"
 #include "progress/ControllerSetting.h"
+#include "round/EndlessBoot.h"
 #include "round/GameManager.h"
 #include "round/SceneGame.h"
 #include "ui/SceneLayout.h"
@@ -23,6 +24,7 @@
 #include "ui/TranslateKeys.h"
 #include "ui/TranslateManager.h"
 #include "ui/UIManager.h"
+#include "ui/ingame/EndlessTexts.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
 #include "ui/ingame/LeaderboardAction.h"
@@ -128,6 +130,7 @@ void UIPopupResult::OnEnable() {
         }
     }
     m_commentNumber = m_isClear ? K::kClearCommentNumbers[static_cast<std::size_t>(rng.Range(0, 2))] : 347;
+    EndlessBoot::FinishRun();  // a run's result is stored once, when it is shown
     SetTranslate();
 }
 
@@ -166,6 +169,7 @@ void UIPopupResult::SetTranslate() {
     if (eui::Text* t = m_textNext.Get()) {
         TextFit::Fit(*t, 44.0f, 24.0f);
     }
+    EndlessTexts::ApplyResult(m_textTitle.Get(), m_textLevel.Get(), m_textComment.Get());
     IngameText::Set(m_textRank.Get(), K::kRank);
     IngameText::Set(m_textPass.Get(), K::kPass);
     for (eui::Text* t : {m_textRank.Get(), m_textPass.Get()}) {

@@ -49,11 +49,12 @@ inline const Box& BoxFor(std::string_view key) {
     if (KeyIn(key, {"Normal04",  "Normal05",  "Normal07",  "Normal09",  "Normal11",  "Normal12",
                     "Normal20",  "Normal39",  "Normal54",  "Normal56",  "Normal68",  "Normal69",
                     "Normal70",  "Normal73",  "Normal75",  "Normal84",  "Normal116", "Normal163",
-                    "Normal188", "Normal190", "Normal267", "Normal277", "Normal345", "Normal346"})) {
+                    "Normal188", "Normal190", "Normal267", "Normal277", "Normal345", "Normal346",
+                    "Endless01", "Endless02", "Endless05", "Endless06", "Endless07"})) {
         return kButton;
     }
     if (KeyIn(key, {"Normal333", "Normal334", "Normal335", "Normal336", "Normal337", "Normal338", "Normal339",
-                    "Normal340", "Normal351"})) {
+                    "Normal340", "Normal351", "Endless03", "Endless04"})) {
         return kRowLine;
     }
     return kMessage;
