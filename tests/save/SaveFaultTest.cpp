@@ -87,14 +87,9 @@ TEST_F(SaveTest, SaveFaultEveryFailedWriteLeavesOneWholeSaveAndIsReported) {
          {Start{"after a whole save", false}, Start{"first save over an older install", true}}) {
         for (const auto mode : {WriteFaults::Mode::Only, WriteFaults::Mode::FromOn}) {
             {
-                Snapshot::Make(4, 1).Apply();
-                const int steps = StepsOfOneSave();
-                ASSERT_GT(steps, 13);
-                for (int n = 0; n < steps; ++n) {
-                    const int error = n % 2 == 0 ? ENOSPC : EIO;
-                    SCOPED_TRACE(std::string(start.name) + ", step " + std::to_string(n) +
-                                 (mode == WriteFaults::Mode::Only ? " alone" : " and after") + ", errno " +
-                                 std::to_string(error));
+                // The old save on disk and the new one in memory; the steps are counted on the very
+                // save that is then failed step by step (a save writes only what changed).
+                const auto prepare = [&start] {
                     Snapshot::Make(4, 1).Apply();
                     ASSERT_TRUE(Save::SaveData().ok);
                     if (start.legacy) {
@@ -104,6 +99,19 @@ TEST_F(SaveTest, SaveFaultEveryFailedWriteLeavesOneWholeSaveAndIsReported) {
                         Reload();
                     }
                     Snapshot::Make(4, 2).Apply();
+                };
+                prepare();
+                const int steps = StepsOfOneSave();
+                ASSERT_GT(steps, 13);
+                for (int n = 0; n < steps; ++n) {
+                    const int error = n % 2 == 0 ? ENOSPC : EIO;
+                    SCOPED_TRACE(std::string(start.name) + ", step " + std::to_string(n) +
+                                 (mode == WriteFaults::Mode::Only ? " alone" : " and after") + ", errno " +
+                                 std::to_string(error));
+                    prepare();
+                    if (HasFatalFailure()) {
+                        return;
+                    }
                     Save::SaveResult result;
                     {
                         engine::LogCapture log;
