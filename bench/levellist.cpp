@@ -1,6 +1,7 @@
 // The level list with every level of the table (1000): opened, warmed up, then scrolled with the
 // mouse wheel from the top row (levels 996-1000) to the bottom row (levels 1-5), after a first
 // trip as warm-up. Reports the time of a frame and the heap allocations per frame while it scrolls.
+#include "bench/support/AllocationCounter.h"
 #include "data/DataLoad.h"
 
 #include "engine/core/FrameLoop.h"
@@ -28,73 +29,6 @@
 #include <filesystem>
 #include <new>
 #include <unistd.h>
-
-// --- Counting allocator: every operator new of the process goes through here. --------------------
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long long> g_allocations{0};
-// PLINKORA_BENCH_TRACE_ALLOCS=N prints the call stacks of N counted allocations to stderr, after
-// PLINKORA_BENCH_TRACE_SKIP=M of them (resolve them with addr2line -C -f -i -e bench_turn).
-int g_traceLeft = 0;
-long long g_traceSkip = 0;
-
-void TraceAllocation() {
-    void* frames[12];
-    const int count = backtrace(frames, 12);
-    backtrace_symbols_fd(frames, count, STDERR_FILENO);
-    write(STDERR_FILENO, "--\n", 3);
-}
-
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-        if (g_traceLeft > 0 && g_traceSkip-- <= 0) {
-            --g_traceLeft;
-            g_counting = false;  // the trace itself must not count
-            TraceAllocation();
-            g_counting = true;
-        }
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -131,11 +65,7 @@ void BM_LevelListScroll(benchmark::State& state) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         }
     });
-    if (const char* trace = std::getenv("PLINKORA_BENCH_TRACE_ALLOCS")) {
-        void* warm[1];
-        backtrace(warm, 1);  // loads the unwinder before counting starts
-        g_traceLeft = std::atoi(trace);
-    }
+    bench_support::TraceFromEnvironment();
     const auto dir = std::filesystem::temp_directory_path() / "plinkora-bench-levellist";
     std::filesystem::create_directories(dir);
     engine::DataDir::Set(dir);
@@ -163,14 +93,14 @@ void BM_LevelListScroll(benchmark::State& state) {
             w.loop.Tick(kFrame);
             rows = w.view->rows();
             state.ResumeTiming();
-            g_allocations = 0;
-            g_counting = true;
+            const long long before = bench_support::AllocationsCounted();
+            bench_support::StartCounting();
             while (w.list->scrollPosition() < w.list->maxScroll() && frames < 10000000) {
                 w.Frame(-kNotchesPerFrame);
                 ++frames;
             }
-            g_counting = false;
-            allocations += g_allocations.load();
+            bench_support::StopCounting();
+            allocations += bench_support::AllocationsCounted() - before;
             state.PauseTiming();
         }
         state.ResumeTiming();

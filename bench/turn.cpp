@@ -7,6 +7,7 @@
 // submission; median and p95, ms) and heap allocations per frame while the balls fly, after a
 // warm-up. The frame in which the last ball lands starts the turn change (its routines, its log
 // line); its allocations are counted apart.
+#include "bench/support/AllocationCounter.h"
 #include "ingame/IngameData.h"
 #include "ingame/TableMap.h"
 #include "scenes/SceneGameUI.h"
@@ -46,73 +47,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-// --- Counting allocator: every operator new of the process goes through here. --------------------
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long long> g_allocations{0};
-// PLINKORA_BENCH_TRACE_ALLOCS=N prints the call stacks of N counted allocations to stderr, after
-// PLINKORA_BENCH_TRACE_SKIP=M of them (resolve them with addr2line -C -f -i -e bench_turn).
-int g_traceLeft = 0;
-long long g_traceSkip = 0;
-
-void TraceAllocation() {
-    void* frames[12];
-    const int count = backtrace(frames, 12);
-    backtrace_symbols_fd(frames, count, STDERR_FILENO);
-    write(STDERR_FILENO, "--\n", 3);
-}
-
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-        if (g_traceLeft > 0 && g_traceSkip-- <= 0) {
-            --g_traceLeft;
-            g_counting = false;  // the trace itself must not count
-            TraceAllocation();
-            g_counting = true;
-        }
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -248,14 +182,7 @@ std::filesystem::path Prepare() {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         }
     });
-    if (const char* trace = std::getenv("PLINKORA_BENCH_TRACE_ALLOCS")) {
-        void* warm[1];
-        backtrace(warm, 1);  // loads the unwinder before counting starts
-        g_traceLeft = std::atoi(trace);
-        if (const char* skip = std::getenv("PLINKORA_BENCH_TRACE_SKIP")) {
-            g_traceSkip = std::atoll(skip);
-        }
-    }
+    bench_support::TraceFromEnvironment();
     const auto dir =
         std::filesystem::temp_directory_path() / ("plinkora-bench-turn-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -279,16 +206,18 @@ void Finish(const std::filesystem::path& dir) {
 
 // One measured frame: CPU time and allocations, when `measure` says so.
 void Tick(TurnWorld& world, FrameStats& stats, bool measure) {
-    const long long before = g_allocations.load();
+    const long long before = bench_support::AllocationsCounted();
     const double t0 = ThreadSeconds();
-    g_counting = measure;
+    if (measure) {
+        bench_support::StartCounting();
+    }
     world.loop.Tick(kFrame);
-    g_counting = false;
+    bench_support::StopCounting();
     const double t1 = ThreadSeconds();
     if (measure) {
         stats.cpu.push_back(t1 - t0);
         ++stats.frames;
-        stats.allocations += g_allocations.load() - before;
+        stats.allocations += bench_support::AllocationsCounted() - before;
     }
 }
 
@@ -312,14 +241,14 @@ void RunWholeTurn(benchmark::State& state, bool rendered) {
         int frames = 0;
         while (!checked && frames < kMaxTurnFrames) {
             const bool flying = Data::Ingame::m_state == GAME_STATE::SHOT && frames >= kWarmUpFrames;
-            const long long before = g_allocations.load();
+            const long long before = bench_support::AllocationsCounted();
             const std::size_t measured = stats.cpu.size();
             Tick(*world, stats, flying);
             if (flying && Data::Ingame::m_state != GAME_STATE::SHOT) {
                 // The landing frame: counted apart.
                 stats.cpu.resize(measured);
                 --stats.frames;
-                const long long spent = g_allocations.load() - before;
+                const long long spent = bench_support::AllocationsCounted() - before;
                 stats.allocations -= spent;
                 stats.turnChangeAllocations += spent;
             }
