@@ -10,7 +10,8 @@
 namespace engine {
 namespace {
 
-float Cross(Vector2 o, Vector2 a, Vector2 b) {
+// Its own name: unity builds put this file in one batch with render helpers of the same shape.
+float TurnCross(Vector2 o, Vector2 a, Vector2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
@@ -25,13 +26,13 @@ std::vector<Vector2> ConvexHull(std::vector<Vector2> pts) {
     std::vector<Vector2> hull(2 * pts.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) {
+        while (k >= 2 && TurnCross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) {
             --k;
         }
         hull[k++] = pts[i];
     }
     for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) {
+        while (k >= lower && TurnCross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) {
             --k;
         }
         hull[k++] = pts[i];
@@ -43,7 +44,7 @@ std::vector<Vector2> ConvexHull(std::vector<Vector2> pts) {
 float Area(const std::vector<Vector2>& p) {
     float a = 0.0f;
     for (std::size_t i = 0; i < p.size(); ++i) {
-        a += Cross({}, p[i], p[(i + 1) % p.size()]);
+        a += TurnCross({}, p[i], p[(i + 1) % p.size()]);
     }
     return 0.5f * a;
 }
@@ -94,7 +95,7 @@ void PolygonCollider::BuildHull() {
             for (std::size_t i = 0; i < hull.size(); ++i) {
                 Vector2 prev = hull[(i + hull.size() - 1) % hull.size()];
                 Vector2 next = hull[(i + 1) % hull.size()];
-                float a = std::fabs(Cross(prev, hull[i], next));
+                float a = std::fabs(TurnCross(prev, hull[i], next));
                 if (a < bestArea) {
                     bestArea = a;
                     best = i;
