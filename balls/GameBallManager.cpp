@@ -53,38 +53,10 @@ Node* MakeSprite(Node* parent, const char* name, const char* sprite, float size,
     return n;
 }
 
-// Live managers with their serials; a handle is valid while its pair is listed.
-std::vector<std::pair<const GameBallManager*, std::uint64_t>>& LiveManagers() {
-    static std::vector<std::pair<const GameBallManager*, std::uint64_t>> live;
-    return live;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Set-up
-
-GameBallManager::GameBallManager() {
-    static std::uint64_t nextSerial = 1;
-    m_serial = nextSerial++;
-    LiveManagers().emplace_back(this, m_serial);
-}
-
-GameBallManager::~GameBallManager() {
-    auto& live = LiveManagers();
-    live.erase(std::remove(live.begin(), live.end(),
-                           std::make_pair(static_cast<const GameBallManager*>(this), m_serial)),
-               live.end());
-}
-
-GameBallManager* GameBallManager::Handle::Get() const {
-    for (const auto& [m, serial] : LiveManagers()) {
-        if (m == manager && serial == this->serial) {
-            return manager;
-        }
-    }
-    return nullptr;
-}
 
 BallEffects& GameBallManager::Effects() {
     return m_effectManager ? *m_effectManager : m_nullEffects;
@@ -106,7 +78,7 @@ float GameBallManager::speed() const {
 
 void GameBallManager::OnEnable() {
     if (m_splashToken == 0) {
-        const Handle self = MakeHandle();
+        const engine::Ref<GameBallManager> self(this);
         m_splashToken = Controller::Ingame::m_eventChangeSplash.Add([self] {
             if (GameBallManager* m = self.Get()) {
                 m->SetChangeSplash();
@@ -115,7 +87,7 @@ void GameBallManager::OnEnable() {
     }
     if (m_ballToken == 0) {
         // A ball picked in the shop shows on the field at once, not only from the next level.
-        const Handle self = MakeHandle();
+        const engine::Ref<GameBallManager> self(this);
         m_ballToken = Controller::Shop::m_eventChangeBall.Add([self] {
             if (GameBallManager* m = self.Get(); m && m->m_isInit) {
                 m->ChangeBall();
@@ -264,7 +236,7 @@ GameBallItem* GameBallManager::CreateBall() {
         ball = n->GetBehaviour<GameBallItem>();
     }
     ++m_createdBallCount;
-    const Handle self = MakeHandle();
+    const engine::Ref<GameBallManager> self(this);
     ball->Init(
         [self](GameBallItem& b, float posiX) {
             if (GameBallManager* m = self.Get()) {
@@ -677,7 +649,7 @@ void GameBallManager::ApplyItem(ITEM_TYPE type) {
     PlayEffectSound("addBall50");
     Controller::Ingame::SetAddBallWithItem(true);
     SetWaitBall();
-    const Handle self = MakeHandle();
+    const engine::Ref<GameBallManager> self(this);
     Effects().ShowAddBall(m_startBallPosi, [self] {
         if (GameBallManager* m = self.Get()) {
             m->ChangeBallCount();
@@ -694,7 +666,7 @@ void GameBallManager::AddBuffBall(const std::shared_ptr<GameBuffData>& buffData)
     if (!buffData || AddBallCount(buffData->type) == 0) {
         return;
     }
-    const Handle self = MakeHandle();
+    const engine::Ref<GameBallManager> self(this);
     Effects().ShowDropBuffAddBallEffect(buffData, [self](int dropId) {
         GameBallManager* m = self.Get();
         if (m && m->m_isArriveBall) {
@@ -708,7 +680,7 @@ void GameBallManager::AddBuffBall(const std::shared_ptr<GameBuffData>& buffData)
 }
 
 void GameBallManager::SumBuffAddBall() {
-    const Handle self = MakeHandle();
+    const engine::Ref<GameBallManager> self(this);
     Effects().ShowSumBuffAddBall(m_arriveBallPosi, [self](BUFF_TYPE type) {
         if (GameBallManager* m = self.Get()) {
             m->OnBuffBallArrive(type);

@@ -45,9 +45,6 @@ public:
 
     using ActionBallArrive = std::function<void()>;
 
-    GameBallManager();
-    ~GameBallManager() override;
-
     // --- Set in the scene; whatever is missing is made under this node at Init ------------------
     engine::Node* m_transRootBall = nullptr;  // parent of every ball; its position is the floor line
     engine::Node* m_transRootMap = nullptr;   // scaled by 11 / mapX
@@ -147,15 +144,6 @@ public:
     void Update() override;
 
 private:
-    // A weak reference small enough for std::function's local buffer, so the callbacks handed out
-    // every turn allocate nothing; null once the manager is gone.
-    struct Handle {
-        GameBallManager* manager = nullptr;
-        std::uint64_t serial = 0;
-        GameBallManager* Get() const;
-    };
-    Handle MakeHandle() { return {this, m_serial}; }
-
     struct HomeMove {
         GameBallItem* ball = nullptr;
         engine::Vector3 from;
@@ -223,5 +211,4 @@ private:
     engine::Event::Token m_splashToken = 0;
     engine::Event::Token m_ballToken = 0;
     bool m_isInit = false;  // ChangeBall waits for the first Init
-    std::uint64_t m_serial = 0;
 };

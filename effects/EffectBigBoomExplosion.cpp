@@ -10,15 +10,14 @@ void EffectBigBoomExplosion::Awake() {
     m_shake = shake ? shake->GetBehaviour<EffectShake>() : nullptr;
     engine::Node* flash = node()->Find("Shake/Flash");
     m_flash = flash ? flash->GetBehaviour<engine::SpriteRenderer>() : nullptr;
+    engine::Routine warm = Glow();  // carves the frame's block size now, as EffectBoomLine does
 }
 
 void EffectBigBoomExplosion::Play(OnComplete onComplete) {
     const std::uint32_t token = BeginPlay();
     m_onComplete = std::move(onComplete);
-    m_glow.running = m_flash != nullptr;
-    if (m_glow.running) {
-        m_glow.Begin(kShakeTime);
-        OnStep();
+    if (m_flash) {
+        StartRoutine(Glow());
     }
     if (m_shake) {
         m_shake->PlayShakeLocalPosi(kShakePower, kShakeTime, [this, token] { Done(token); });
@@ -42,23 +41,22 @@ void EffectBigBoomExplosion::Done(std::uint32_t token) {
 
 void EffectBigBoomExplosion::OnStop() {
     m_onComplete = nullptr;
-    m_glow.running = false;
     if (m_shake) {
         m_shake->StopShake();
     }
 }
 
-void EffectBigBoomExplosion::OnStep() {
-    if (!m_glow.running || !m_flash) {
-        return;
+engine::Routine EffectBigBoomExplosion::Glow() {
+    EffectSteps::Progress glow;
+    glow.Begin(kShakeTime);
+    while (glow.Next()) {
+        ShowGlow(EffectSteps::Eased(0.3f, 1.0f, glow.t, Util::EASING_TYPE::easeOutQuad));
+        co_await engine::NextFrame();
     }
-    float v = 1.0f;
-    if (m_glow.Next()) {
-        v = EffectSteps::Eased(0.3f, 1.0f, m_glow.t, Util::EASING_TYPE::easeOutQuad);
-        WaitNextFrame();
-    } else {
-        m_glow.running = false;
-    }
+    ShowGlow(1.0f);
+}
+
+void EffectBigBoomExplosion::ShowGlow(float v) {
     m_flash->color.a = v;
     m_flash->node()->SetLocalScale({0.8f + 0.4f * v, 0.8f + 0.4f * v, 1.0f});
 }

@@ -12,7 +12,7 @@ class SpriteRenderer;
 
 // The bomb brick going off: its blast trembles in place (power 0.4 for 0.3 s), then onComplete
 // runs (the whole field is blown) and the effect ends. Part: "Shake" (an EffectShake holding the
-// pictures). Stepped from Update, the shake as well.
+// pictures) and its flash "Shake/Flash", which glows up over the shake.
 class EffectBigBoomExplosion : public GameEffect {
 public:
     using OnComplete = std::function<void()>;
@@ -24,13 +24,13 @@ public:
 
 protected:
     void OnStop() override;
-    void OnStep() override;
 
 private:
     void Done(std::uint32_t token);
+    engine::Routine Glow();
+    void ShowGlow(float v);
 
     EffectShake* m_shake = nullptr;
-    EffectSteps::Progress m_glow;
     engine::SpriteRenderer* m_flash = nullptr;
     OnComplete m_onComplete;
 };

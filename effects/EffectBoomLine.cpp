@@ -6,6 +6,9 @@
 void EffectBoomLine::Awake() {
     m_beams.Bind(node());
     m_beams.SetVisible(false);
+    // Built once and dropped: the frame pool carves this routine's block size while the scene
+    // loads, not in the first blast while balls fly.
+    engine::Routine warm = Run();
 }
 
 void EffectBoomLine::ShowLine(BRICK_EVENT_TYPE eventType, int x, int y, int mapX, int mapY) {
@@ -20,9 +23,7 @@ void EffectBoomLine::Show(const BeamArms& arms) {
     BeginPlay();
     m_beams.SetArms(arms);
     m_beams.SetShape(0.0f, kThickness, 1.0f);
-    m_phase = PHASE::GROW;
-    m_tween.Begin(kGrowTime);
-    OnStep();
+    StartRoutine(Run());
 }
 
 void EffectBoomLine::ShowFade(float v) {
@@ -32,33 +33,23 @@ void EffectBoomLine::ShowFade(float v) {
     m_beams.SetShape(1.0f, kThickness + (kThinThickness - kThickness) * thin, 1.0f - v);
 }
 
-void EffectBoomLine::OnStep() {
+engine::Routine EffectBoomLine::Run() {
     using EffectSteps::Eased;
     using Util::EASING_TYPE;
-    switch (m_phase) {
-        case PHASE::GROW:
-            if (m_tween.Next()) {
-                m_beams.SetShape(Eased(0.0f, 1.0f, m_tween.t, EASING_TYPE::linear), kThickness, 1.0f);
-                WaitNextFrame();
-                return;
-            }
-            m_beams.SetShape(1.0f, kThickness, 1.0f);
-            m_phase = PHASE::FADE;
-            m_tween.Begin(kFadeTime);
-            [[fallthrough]];
-        case PHASE::FADE:
-            if (m_tween.Next()) {
-                ShowFade(Eased(0.0f, 1.0f, m_tween.t, EASING_TYPE::linear));
-                WaitNextFrame();
-                return;
-            }
-            ShowFade(1.0f);
-            m_beams.SetVisible(false);
-            m_phase = PHASE::LINGER;
-            WaitUntilAge(kLifeTime);
-            return;
-        case PHASE::LINGER:
-            End();
-            return;
+    EffectSteps::Progress tween;
+    tween.Begin(kGrowTime);
+    while (tween.Next()) {
+        m_beams.SetShape(Eased(0.0f, 1.0f, tween.t, EASING_TYPE::linear), kThickness, 1.0f);
+        co_await engine::NextFrame();
     }
+    m_beams.SetShape(1.0f, kThickness, 1.0f);
+    tween.Begin(kFadeTime);
+    while (tween.Next()) {
+        ShowFade(Eased(0.0f, 1.0f, tween.t, EASING_TYPE::linear));
+        co_await engine::NextFrame();
+    }
+    ShowFade(1.0f);
+    m_beams.SetVisible(false);
+    co_await WaitForAge(kLifeTime);
+    End();
 }

@@ -10,7 +10,7 @@
 // The beams of a line or cross blast growing out of the brick along the blasted lines: they grow
 // to full length in 1/6 s, then fade out in 1/3 s while thinning from 0.55 to 0.2 in the first 1/6 s
 // of that; the effect ends 1 s after it started. The line template has two arm parts, the cross
-// template four. Stepped from Update: a chain of blasts plays many at once.
+// template four.
 class EffectBoomLine : public GameEffect {
 public:
     static constexpr float kGrowTime = 1.0f / 6.0f;  // seconds
@@ -28,15 +28,10 @@ public:
 
     const EffectBeamView& beams() const { return m_beams; }
 
-protected:
-    void OnStep() override;
-
 private:
-    enum class PHASE { GROW, FADE, LINGER };
     void Show(const BeamArms& arms);
+    engine::Routine Run();
     void ShowFade(float v);
 
     EffectBeamView m_beams;
-    EffectSteps::Progress m_tween;
-    PHASE m_phase = PHASE::GROW;
 };

@@ -18,6 +18,7 @@
 #include "effects/EffectTemplates.h"
 #include "effects/GameEffect.h"
 #include "engine/audio/SoundCues.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
@@ -218,6 +219,7 @@ T* GameEffectManager::Spawn(const char* templateName, engine::Vector3 localPosit
     T* effect = view->GetBehaviour<T>();
     if (!effect) {
         LogOnce(std::string("effects: view template ") + templateName + " has no matching effect at its top");
+        PLINKORA_ASSERT(effect != nullptr, "an effect template builds its effect at its top node");
         view->Destroy();
         return nullptr;
     }

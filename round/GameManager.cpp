@@ -42,10 +42,13 @@ void GameManager::Init(const RoundBindings& bindings) {
 }
 
 void GameManager::OnEnable() {
-    // The event copies its callback at every change: a bare pointer keeps that copy off the heap,
-    // and OnDisable takes the callback away before this manager can go.
-    m_stateToken = Ctl::m_eventChangeGameState.Add([this] { ChangeGameState(); });
+    // The event copies its callback at every change; an 8-byte handle keeps that copy off the heap.
     engine::Ref<GameManager> self(this);
+    m_stateToken = Ctl::m_eventChangeGameState.Add([self] {
+        if (GameManager* m = self.Get()) {
+            m->ChangeGameState();
+        }
+    });
     if (m_touchManager) {
         m_touchManager->SetEvent(
             [self](Vector3 p) {

@@ -68,6 +68,11 @@ void UIManager::RegisterDefaults() {
     }
 }
 
+// Out of line: a Ref resolves to its type only where the type is complete.
+UIPopupBack* UIManager::popupBack() const {
+    return m_popupBack.Get();
+}
+
 UIManager* UIManager::Instance() {
     SceneTree* tree = SceneTree::Current();
     if (UIManager* m = g_instance.Get(); m && m->tree() == tree && !m->node()->IsDestroying()) {

@@ -178,7 +178,7 @@ public:
     const std::vector<PopupData>& openPopups() const { return m_listOpenPopup; }
     const std::vector<PopupData>& cachedPopups() const { return m_listCachedPopup; }
     engine::Node* popupRoot() const { return m_transRootPopup.Get(); }
-    UIPopupBack* popupBack() const { return m_popupBack.Get(); }
+    UIPopupBack* popupBack() const;
 
     void Awake() override;
     // Keyboard and gamepad focus among the top popup's buttons.

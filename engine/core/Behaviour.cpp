@@ -1,5 +1,7 @@
 #include "engine/core/Behaviour.h"
 
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneTree.h"
 
@@ -29,9 +31,20 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
+bool Behaviour::CanRunRoutines() const {
+    return m_node && m_node->activeInHierarchy() && !m_destroying;
+}
+
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    // Like the engines it imitates: a routine cannot start on an inactive node.
-    if (!m_node || !m_node->activeInHierarchy() || m_destroying) {
+    // Like the engines it imitates: a routine cannot start on an inactive node, neither this
+    // behaviour's nor that of the behaviour the routine belongs to.
+    const Behaviour* owner = routine.boundOwner() ? routine.boundOwner() : this;
+    if (!CanRunRoutines() || !owner->CanRunRoutines()) {
+        return {};
+    }
+    if (owner->tree() != tree()) {
+        Log::Error("a routine of a behaviour in another scene tree was not started");
+        PLINKORA_ASSERT(owner->tree() == tree(), "a routine starts in its own behaviour's tree");
         return {};
     }
     return m_node->tree()->routines().Start(std::move(routine), this);

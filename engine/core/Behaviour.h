@@ -34,9 +34,14 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return m_enabled && m_node && m_node->activeInHierarchy(); }
 
-    // Routines run on the tree's scheduler; they stop with this behaviour's node (deactivated or
-    // destroyed) and with StopAllRoutines. Disabling the behaviour alone does not stop them.
+    // Routines run on the tree's scheduler. A routine that is a member function of a behaviour
+    // belongs to that one, any other to this one (see Routine); it stops when its owner's node is
+    // deactivated or destroyed, its owner is destroyed or calls StopAllRoutines, or by its handle.
+    // Disabling the owner alone does not stop it. Nothing starts (an empty handle) while this
+    // behaviour or the routine's own cannot run routines.
     RoutineHandle StartRoutine(Routine routine);
+    // Active in the hierarchy and not being destroyed.
+    bool CanRunRoutines() const;
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 

@@ -1,17 +1,21 @@
 #include "engine/core/Node.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
 Node::Node(SceneTree* tree, std::string name) : m_tree(tree), m_name(std::move(name)) {
     HierarchyChanged();
+    EnlistIn(tree->slots());
 }
 
 Node::~Node() {
@@ -37,6 +41,7 @@ void Node::UpdateActiveInHierarchy() {
         return;
     }
     m_activeInHierarchy = now;
+    SceneTree::WalkBlock block(*m_tree);
     for (auto& b : m_behaviours) {
         m_tree->Refresh(b.get());
     }
@@ -72,6 +77,7 @@ void Node::Attach(std::unique_ptr<Behaviour> b, std::uint8_t phases) {
     Behaviour* raw = b.get();
     raw->m_node = this;
     raw->m_phases = phases;
+    raw->EnlistIn(m_tree->slots());
     m_behaviours.push_back(std::move(b));
     m_tree->Register(raw);
     m_tree->Refresh(raw);
@@ -103,6 +109,10 @@ int Node::GetSiblingIndex() const {
 }
 
 void Node::SetSiblingIndex(int index) {
+    if (m_tree->hierarchyBlocked()) {
+        m_tree->Defer({Ref<Node>(this), nullptr, index, true, false, true});
+        return;
+    }
     auto& list = m_parent ? m_parent->m_children : m_tree->m_roots;
     int from = GetSiblingIndex();
     if (from < 0) {
@@ -119,8 +129,7 @@ void Node::SetSiblingIndex(int index) {
 }
 
 void Node::SetAsLastSibling() {
-    auto& list = m_parent ? m_parent->m_children : m_tree->m_roots;
-    SetSiblingIndex(static_cast<int>(list.size()) - 1);
+    SetSiblingIndex(std::numeric_limits<int>::max());  // clamped to the last place when it is done
 }
 
 bool Node::IsChildOf(const Node* ancestor) const {
@@ -133,6 +142,15 @@ bool Node::IsChildOf(const Node* ancestor) const {
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
+    if (m_tree->hierarchyBlocked()) {
+        m_tree->Defer({Ref<Node>(this), Ref<Node>(parent), 0, false, parent == nullptr, worldPositionStays});
+        return;
+    }
+    if (parent && parent->m_tree != m_tree) {
+        Log::Error("node " + m_name + " cannot move under " + parent->m_name + " of another scene tree");
+        PLINKORA_ASSERT(parent->m_tree == m_tree, "a node's parent is in its own tree");
+        return;
+    }
     if (parent == m_parent || parent == this || (parent && parent->IsChildOf(this))) {
         return;
     }

@@ -18,7 +18,7 @@ std::map<std::string, TemplateFactory, std::less<>>& Templates() {
     return templates;
 }
 
-// OnDisable and OnDestroy for a subtree about to go, parents first.
+// OnDisable for a subtree about to go, parents first.
 void RunTeardownCallbacks(Node& node, RoutineScheduler& routines) {
     for (std::size_t k = 0; k < node.behaviours().size(); ++k) {
         Behaviour* b = node.behaviours()[k].get();
@@ -56,6 +56,7 @@ const TemplateFactory* Registry::FindTemplate(std::string_view name) {
 
 SceneTree::SceneTree() : m_previous(g_current) {
     g_current = this;
+    m_routines.SetOwnerGate([](const Behaviour* owner) { return owner->CanRunRoutines(); });
 }
 
 SceneTree::~SceneTree() {
@@ -63,8 +64,11 @@ SceneTree::~SceneTree() {
     for (std::size_t k = 0; k < m_roots.size(); ++k) {
         m_roots[k]->MarkDestroying();
     }
-    for (std::size_t k = 0; k < m_roots.size(); ++k) {
-        RunTeardownCallbacks(*m_roots[k], m_routines);
+    {
+        WalkBlock block(*this);
+        for (std::size_t k = 0; k < m_roots.size(); ++k) {
+            RunTeardownCallbacks(*m_roots[k], m_routines);
+        }
     }
     for (Behaviour* b : m_behaviours) {
         if (b && b->m_awoken) {
@@ -172,6 +176,38 @@ void SceneTree::Destroy(Behaviour* behaviour) {
     Refresh(behaviour);
     m_routines.StopOwnedBy(behaviour);
     m_pendingBehaviours.emplace_back(behaviour);
+}
+
+SceneTree::WalkBlock::~WalkBlock() {
+    if (--m_tree.m_blocked == 0) {
+        m_tree.ApplyDeferredMoves();
+    }
+}
+
+void SceneTree::Defer(const DeferredMove& move) {
+    m_deferredMoves.push_back(move);
+}
+
+void SceneTree::ApplyDeferredMoves() {
+    if (m_applyingMoves) {
+        return;  // a move's own activation walk ended; the loop below goes on with the queue
+    }
+    m_applyingMoves = true;
+    for (std::size_t k = 0; k < m_deferredMoves.size(); ++k) {
+        const DeferredMove move = m_deferredMoves[k];
+        Node* node = move.node.Get();
+        Node* parent = move.parent.Get();
+        if (!node || (!move.isSiblingMove && !move.toRoot && !parent)) {
+            continue;  // gone meanwhile
+        }
+        if (move.isSiblingMove) {
+            node->SetSiblingIndex(move.siblingIndex);
+        } else {
+            node->SetParent(parent, move.worldPositionStays);
+        }
+    }
+    m_deferredMoves.clear();
+    m_applyingMoves = false;
 }
 
 void SceneTree::PhaseList::Insert(Behaviour* b) {
@@ -307,7 +343,10 @@ void SceneTree::FlushDestroyed() {
         }
         for (auto& ref : nodes) {
             if (Node* n = ref.Get()) {
-                RunTeardownCallbacks(*n, m_routines);
+                {
+                    WalkBlock block(*this);
+                    RunTeardownCallbacks(*n, m_routines);
+                }
                 std::vector<Behaviour*> all;
                 n->GetBehavioursInChildren<Behaviour>(all, true);
                 for (Behaviour* b : all) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Node.h"
+#include "engine/core/SlotTable.h"
 #include "engine/time/Routine.h"
 
 #include <cstdint>
@@ -63,6 +64,24 @@ public:
     void Destroy(Behaviour* behaviour);
 
     RoutineScheduler& routines() { return m_routines; }
+    // The slots behind every Ref to this tree's nodes, behaviours and physics world.
+    SlotTable& slots() { return m_slots; }
+
+    // Callbacks run from a walk over child lists (activation, teardown) must not reorder those
+    // lists under the walk: while one runs, SetParent and sibling moves are queued and done, in
+    // the order asked, when the outermost walk ends (a node or parent gone by then is skipped).
+    bool hierarchyBlocked() const { return m_blocked > 0; }
+    // Held by such a walk (any walk over child lists that calls game code).
+    class WalkBlock {
+    public:
+        explicit WalkBlock(SceneTree& tree) : m_tree(tree) { ++m_tree.m_blocked; }
+        ~WalkBlock();
+        WalkBlock(const WalkBlock&) = delete;
+        WalkBlock& operator=(const WalkBlock&) = delete;
+
+    private:
+        SceneTree& m_tree;
+    };
 
     // Frame phases, called by the frame loop in this order.
     void FixedUpdate();    // behaviours' FixedUpdate (before the physics step)
@@ -101,10 +120,21 @@ private:
     // Puts `b` in exactly the phase lists its state asks for; called whenever its enabled,
     // active-in-hierarchy, started or destroying state changes.
     void Refresh(Behaviour* b);
+    struct DeferredMove {
+        Ref<Node> node;
+        Ref<Node> parent;  // SetParent: the new parent (null with toRoot)
+        int siblingIndex = 0;
+        bool isSiblingMove = false;
+        bool toRoot = false;
+        bool worldPositionStays = true;
+    };
+    void Defer(const DeferredMove& move);
+    void ApplyDeferredMoves();
     void DestroyNow(Node* node);
     void FlushDestroyed();
     void ApplySceneLoad();
 
+    SlotTable m_slots;  // first in, last out: every node and behaviour frees its slot before it goes
     std::vector<std::unique_ptr<Node>> m_roots;
     std::vector<Behaviour*> m_behaviours;
     PhaseList m_startList;  // active, enabled and not yet started
@@ -118,6 +148,9 @@ private:
     std::string m_activeScene;
     std::string m_requestedScene;
     SceneTree* m_previous = nullptr;
+    std::vector<DeferredMove> m_deferredMoves;
+    int m_blocked = 0;
+    bool m_applyingMoves = false;
     bool m_hasHoles = false;
 };
 

@@ -623,6 +623,7 @@ void WorldAccess::SyncAll(PhysicsWorld& world) {
 // The world
 
 PhysicsWorld::PhysicsWorld(SceneTree& tree) : m_tree(tree), m_impl(std::make_unique<Impl>()) {
+    EnlistIn(tree.slots());
     m_impl->layersVersion = PhysicsLayers::version();
     Worlds().push_back(this);
     WorldAccess::Adopt(*this);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/core/SlotTable.h"
+#include "engine/time/RoutinePool.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +18,16 @@ class Behaviour;
 class RoutineScheduler;
 struct RoutineState;
 
+namespace detail {
+// A behaviour, as a member coroutine's promise sees its object (a reference). A lambda's closure
+// is still incomplete inside its body, so a lambda's routine is never taken for a member.
+template <class T>
+concept Complete = sizeof(T) > 0;
+template <class T>
+concept BehaviourObject =
+    Complete<std::remove_cvref_t<T>> && std::is_base_of_v<Behaviour, std::remove_cvref_t<T>>;
+}  // namespace detail
+
 // A resumable sequence written as a C++20 coroutine:
 //
 //   Routine Blink(Sprite* s) { for (;;) { s->visible = !s->visible; co_await WaitForSeconds(0.5f); } }
@@ -21,13 +35,35 @@ struct RoutineState;
 //
 // Building a routine runs nothing; the scheduler runs its first step when it is started, in the
 // calling frame. Take parameters by value: the routine outlives the call that built it.
+//
+// Owner: a routine written as a member function of a behaviour belongs to that behaviour, wherever
+// it is started (StartRoutine on another behaviour, or `co_await` from another object's routine).
+// Any other routine (a free function, a lambda) belongs to the behaviour it was started on, or, as
+// a child, to its parent's owner. A routine stops when its owner's node is deactivated or
+// destroyed, when its owner is destroyed or calls StopAllRoutines, by its handle, or when the
+// parent waiting for it stops. Disabling the owner alone does not stop it.
+//
+// Frames come from the newest live scheduler's block pool (RoutinePool): no heap per routine
+// once the pool has warmed up.
 class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
+        Behaviour* boundOwner = nullptr;  // the behaviour this is a member function of
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        promise_type() = default;
+        // A member coroutine sees its object first; a behaviour's own routine belongs to it.
+        template <detail::BehaviourObject Self, class... Args>
+        explicit promise_type(Self& self, Args&&...)
+            : boundOwner(const_cast<Behaviour*>(static_cast<const Behaviour*>(&self))) {}
+
+        static void* operator new(std::size_t size) { return RoutinePool::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) { RoutinePool::FreeFrame(frame, size); }
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -51,8 +87,10 @@ public:
 
     bool Valid() const { return static_cast<bool>(m_handle); }
     Handle Release() { return std::exchange(m_handle, {}); }
+    // The behaviour this routine is a member function of; null for free functions and lambdas.
+    Behaviour* boundOwner() const { return m_handle ? m_handle.promise().boundOwner : nullptr; }
 
-    // `co_await child;` starts the child on the same owner and waits until it ends.
+    // `co_await child;` starts the child (on its own owner, else this one's) and waits until it ends.
     struct ChildAwaiter;
     ChildAwaiter operator co_await() &&;
 
@@ -66,19 +104,20 @@ private:
     Handle m_handle;
 };
 
-// Weak reference to a started routine.
+// Weak reference to a started routine: a slot name in its scheduler's table, stale once the
+// routine has ended and its slot was reused, null once the scheduler is gone.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineState> state) : m_state(std::move(state)) {}
+    explicit RoutineHandle(SlotId id) : m_id(id) {}
     // True until the routine has ended or was stopped.
     bool IsRunning() const;
-    bool IsValid() const { return !m_state.expired(); }
-    void Reset() { m_state.reset(); }
-    std::shared_ptr<RoutineState> Lock() const { return m_state.lock(); }
+    bool IsValid() const { return Get() != nullptr; }
+    void Reset() { m_id = {}; }
+    RoutineState* Get() const { return static_cast<RoutineState*>(SlotTable::Resolve(m_id)); }
 
 private:
-    std::weak_ptr<RoutineState> m_state;
+    SlotId m_id;
 };
 
 enum class RoutineWait : std::uint8_t {
@@ -93,16 +132,18 @@ enum class RoutineWait : std::uint8_t {
     Other,
 };
 
+// A started routine's bookkeeping; the scheduler recycles these, so starting one allocates nothing.
 struct RoutineState {
     Routine::Handle handle;
     RoutineScheduler* scheduler = nullptr;
     Behaviour* owner = nullptr;
+    SlotId id;
     RoutineWait wait = RoutineWait::None;
-    double until = 0.0;           // ScaledTime / RealTime: resume once the clock reaches this
-    std::uint64_t pass = 0;       // update or fixed pass in which the wait began
+    double until = 0.0;      // ScaledTime / RealTime: resume once the clock reaches this
+    std::uint64_t pass = 0;  // update or fixed pass in which the wait began
     std::function<bool()> predicate;
-    std::shared_ptr<RoutineState> child;  // Child / Other: the routine waited for
-    RoutineState* waiter = nullptr;       // the parent resumed as soon as this one ends
+    RoutineHandle child;             // Child / Other: the routine waited for
+    RoutineState* waiter = nullptr;  // the parent resumed as soon as this one ends
     bool running = false;
     bool stopped = false;
     bool done = false;
@@ -111,13 +152,18 @@ struct RoutineState {
 // Runs every started routine. The scene tree owns one; tests may own their own.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler();
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    // Runs the first step at once; an invalid routine gives an empty handle.
+    // Runs the first step at once; an invalid routine gives an empty handle. The routine's own
+    // behaviour (see Routine) takes precedence over `owner`.
     RoutineHandle Start(Routine routine, Behaviour* owner = nullptr);
+    // Asked before a child starts on an owner other than its parent's: false (an owner whose node
+    // is inactive or going) starts nothing and the parent goes straight on. The scene tree sets it.
+    using OwnerGate = bool (*)(const Behaviour* owner);
+    void SetOwnerGate(OwnerGate gate) { m_gate = gate; }
     // Ends the routine (and the child it waits for) where it stands; nothing else runs.
     void Stop(const RoutineHandle& handle);
     void StopOwnedBy(const Behaviour* owner);
@@ -130,18 +176,25 @@ public:
     void RunFixedPass();
 
     int Count() const;
+    const RoutinePool& pool() const { return *m_pool; }
     bool InFixedPass() const { return m_inFixed; }
     std::uint64_t updatePass() const { return m_updatePass; }
     std::uint64_t fixedPass() const { return m_fixedPass; }
 
 private:
     friend struct RoutineAwaiter;
+    friend struct Routine::ChildAwaiter;
     void Resume(RoutineState& state);
     void StopState(RoutineState& state);
     void Finish(RoutineState& state);
     void Compact();
+    void Recycle(RoutineState* state);
 
-    std::vector<std::shared_ptr<RoutineState>> m_states;
+    RoutinePool* m_pool;                  // closed (not deleted) at the end: frames may outlive it
+    SlotTable m_slots;                    // behind the handles
+    std::vector<RoutineState*> m_states;  // in start order, which is the order they resume in
+    std::vector<RoutineState*> m_spare;   // ended ones, for the next starts (from m_pool)
+    OwnerGate m_gate = nullptr;
     std::uint64_t m_updatePass = 0;
     std::uint64_t m_fixedPass = 0;
     int m_walking = 0;
@@ -153,7 +206,7 @@ struct RoutineAwaiter {
     RoutineWait kind;
     double seconds = 0.0;
     std::function<bool()> predicate;
-    std::shared_ptr<RoutineState> other;
+    RoutineHandle other;
 
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Routine::Handle h);
@@ -181,6 +234,8 @@ struct Routine::ChildAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+inline Routine::ChildAwaiter Routine::operator co_await() && {
+    return ChildAwaiter{std::move(*this)};
+}
 
 }  // namespace engine

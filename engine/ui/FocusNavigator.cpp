@@ -67,6 +67,11 @@ Node* MakeFrame(Node* parent) {
 
 }  // namespace
 
+// Out of line: a Ref resolves to its type only where the type is complete.
+Selectable* FocusNavigator::focused() const {
+    return m_focused.Get();
+}
+
 FocusNavigator& FocusNavigator::Main() {
     static FocusNavigator navigator;
     return navigator;

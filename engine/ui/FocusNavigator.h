@@ -33,7 +33,7 @@ public:
     bool PressFocused();
     void Clear();
 
-    Selectable* focused() const { return m_focused.Get(); }
+    Selectable* focused() const;
     Node* frame() const { return m_frame.Get(); }
 
     // Whether a tap at the control's centre would reach it (interactable, shown, not covered).

@@ -6,6 +6,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/TranslateKeys.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/IngamePopupFrame.h"

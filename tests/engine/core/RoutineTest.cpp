@@ -220,3 +220,78 @@ TEST(Routine, AnExceptionEndsOnlyThatRoutineWithALogLine) {
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(capture.Contains("boom"));
 }
+
+namespace {
+// A behaviour whose member routines belong to it wherever they are started or awaited.
+struct Worker : Behaviour {
+    int ticks = 0;
+    bool finished = false;
+    Routine Work(int frames) {
+        for (int k = 0; k < frames; ++k) {
+            ++ticks;
+            co_await NextFrame();
+        }
+        finished = true;
+    }
+};
+struct Boss : Behaviour {
+    Worker* worker = nullptr;
+    std::vector<std::string> log;
+    Routine Lead() {
+        log.push_back("lead:start");
+        co_await worker->Work(5);
+        log.push_back("lead:after work");
+    }
+};
+}  // namespace
+
+TEST(Routine, AMemberRoutineStopsWithItsOwnBehaviourWhereverItWasStarted) {
+    struct Case {
+        const char* name;
+        bool stopWorkerNode;  // else the boss's node
+    };
+    for (Case c : {Case{"worker deactivated", true}, Case{"boss deactivated", false}}) {
+        TestWorld w;
+        Node* workerNode = w.Make("worker");
+        Node* bossNode = w.Make("boss");
+        Worker* worker = workerNode->AddBehaviour<Worker>();
+        Boss* boss = bossNode->AddBehaviour<Boss>();
+        boss->worker = worker;
+        boss->StartRoutine(boss->Lead());
+        w.Step(2);
+        ASSERT_EQ(worker->ticks, 3) << c.name;
+        (c.stopWorkerNode ? workerNode : bossNode)->SetActive(false);
+        w.Step(3);
+        EXPECT_EQ(worker->ticks, 3) << c.name << ": the child stops either way";
+        EXPECT_FALSE(worker->finished) << c.name;
+        // Its own object gone, the boss goes on; the boss stopped, nothing goes on.
+        const std::vector<std::string> expect =
+            c.stopWorkerNode ? std::vector<std::string>{"lead:start", "lead:after work"}
+                             : std::vector<std::string>{"lead:start"};
+        EXPECT_EQ(boss->log, expect) << c.name;
+        EXPECT_EQ(w.tree.routines().Count(), 0) << c.name;
+    }
+}
+
+TEST(Routine, AMemberRoutineStartedOnAnotherBehaviourBelongsToItsOwn) {
+    TestWorld w;
+    Node* workerNode = w.Make("worker");
+    Worker* worker = workerNode->AddBehaviour<Worker>();
+    Host* host = w.Make("host")->AddBehaviour<Host>();
+    RoutineHandle h = host->StartRoutine(worker->Work(100));
+    host->StopAllRoutines();
+    EXPECT_TRUE(h.IsRunning()) << "the starter's StopAllRoutines leaves it";
+    worker->StopAllRoutines();
+    EXPECT_FALSE(h.IsRunning());
+
+    // Nor does it start, or keep a parent waiting, while its own node is off.
+    workerNode->SetActive(false);
+    EXPECT_FALSE(host->StartRoutine(worker->Work(3)).IsRunning());
+    bool after = false;
+    host->StartRoutine([](Worker* wk, bool* a) -> Routine {
+        co_await wk->Work(3);
+        *a = true;
+    }(worker, &after));
+    EXPECT_TRUE(after);
+    EXPECT_EQ(worker->ticks, 1);
+}
