@@ -1,6 +1,7 @@
 #include "engine/render/TextCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/FontFiles.h"
 #include "engine/platform/detail/SdlRuntime.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RichText.h"
@@ -11,7 +12,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <charconv>
@@ -152,7 +152,7 @@ struct TextCache::Impl {
         if (!ttfReady) {
             Log::Error(std::string("text: cannot start the font renderer: ") + TTF_GetError());
         }
-        fcReady = FcInit() == FcTrue;
+        fcReady = FontFiles::Open();
     }
 
     ~Impl() {
@@ -162,7 +162,7 @@ struct TextCache::Impl {
             TTF_Quit();
         }
         if (fcReady) {
-            FcFini();
+            FontFiles::Close();
         }
     }
 
@@ -194,26 +194,9 @@ struct TextCache::Impl {
         }
         FaceId face;
         if (fcReady) {
-            FcPattern* pattern = FcPatternCreate();
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-            FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-            FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult result = FcResultNoMatch;
-            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-            if (match) {
-                FcChar8* file = nullptr;
-                int index = 0;
-                if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-                    face.file = reinterpret_cast<const char*>(file);
-                }
-                if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) {
-                    face.index = index;
-                }
-                FcPatternDestroy(match);
-            }
-            FcPatternDestroy(pattern);
+            const FontFiles::Face found = FontFiles::Find(family, bold);
+            face.file = found.file;
+            face.index = found.index;
         }
         if (face.file.empty()) {
             Log::Warning("text: no font file for the family \"" + family + "\"");

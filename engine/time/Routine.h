@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,7 +28,9 @@ public:
         RoutineState* state = nullptr;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -98,8 +101,8 @@ struct RoutineState {
     RoutineScheduler* scheduler = nullptr;
     Behaviour* owner = nullptr;
     RoutineWait wait = RoutineWait::None;
-    double until = 0.0;           // ScaledTime / RealTime: resume once the clock reaches this
-    std::uint64_t pass = 0;       // update or fixed pass in which the wait began
+    double until = 0.0;      // ScaledTime / RealTime: resume once the clock reaches this
+    std::uint64_t pass = 0;  // update or fixed pass in which the wait began
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> child;  // Child / Other: the routine waited for
     RoutineState* waiter = nullptr;       // the parent resumed as soon as this one ends
@@ -181,6 +184,8 @@ struct Routine::ChildAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+inline Routine::ChildAwaiter Routine::operator co_await() && {
+    return ChildAwaiter{std::move(*this)};
+}
 
 }  // namespace engine
