@@ -27,17 +27,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void plinkora_page_visibility(void* platform, in
     }
 }
 
+// clang-format off
 EM_JS(void, ListenToPageLifecycle, (void* platform), {
     if (Module.plinkoraLifecycle) {
         return;
     }
     Module.plinkoraLifecycle = true;
-    document.addEventListener(
-        "visibilitychange",
-        function() { _plinkora_page_visibility(platform, document.visibilityState == = "hidden" ? 1 : 0); });
-    window.addEventListener(
-        "pagehide", function() { _plinkora_page_visibility(platform, 1); });
+    document.addEventListener("visibilitychange", function() {
+        _plinkora_page_visibility(platform, document.hidden ? 1 : 0);
+    });
+    window.addEventListener("pagehide", function() { _plinkora_page_visibility(platform, 1); });
 });
+// clang-format on
 #endif
 
 #include <algorithm>
