@@ -1,10 +1,12 @@
 #include "app/App.h"
 
+#include "app/GameRun.h"
 #include "app/PlayerFolder.h"
 #include "app/Sandbox.h"
 #include "app/Sim.h"
 #include "app/Startup.h"
 #include "app/UiDriver.h"
+#include "app/WebHooks.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
@@ -45,6 +47,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace plinkora {
 namespace {
@@ -134,8 +140,8 @@ int RunGame(const AppOptions& options) {
     IdentifyApplication();
     using namespace engine;
     Log::SetDevelopment(options.development);
-    Startup startup(options);
-    if (const int code = startup.CheckOptions(); code != 0) {
+    auto startup = std::make_unique<Startup>(options);
+    if (const int code = startup->CheckOptions(); code != 0) {
         return code;
     }
     // The steps are read first: a bad file must not touch anything.
@@ -158,8 +164,8 @@ int RunGame(const AppOptions& options) {
     if (!options.dataDir.empty()) {
         DataDir::Set(options.dataDir);
     }
-    FolderLock lock;
-    if (const int code = OpenPlayerFolder("plinkora", lock); code != 0) {
+    auto lock = std::make_unique<FolderLock>();
+    if (const int code = OpenPlayerFolder("plinkora", *lock); code != 0) {
         return code;
     }
     Rng::Global().Seed(options.seed);
@@ -176,7 +182,7 @@ int RunGame(const AppOptions& options) {
     SceneGame::Register();
     SceneGameDemo::Register();
     RoundHooks::Set(RoundHooks::WithServices());
-    startup.Prepare();
+    startup->Prepare();
 
     // Without the start-up scenes the game starts straight in the game scene.
     const std::string sceneName = !options.scene.empty()           ? options.scene
@@ -201,76 +207,28 @@ int RunGame(const AppOptions& options) {
     }
     Audio::Open(options.headless);
 
-    int code = 0;
-    {
-        Time::Reset();
-        SceneTree tree;
-        FrameLoop loop(tree);
-        platform.Attach(loop);
-        const auto physics = SceneGameBoot::AttachPhysics(tree, loop);
-        Renderer renderer(*platform.device());
-        renderer.Attach(loop, tree);
-        ui::UiSystem::Attach(loop, tree);
-        startup.Attach(loop, tree, platform);
-        if (!options.screenshot.empty() && !platform.isOffscreen()) {
-            platform.device()->SetCaptureFrames(true);
-        }
-        tree.LoadSceneNow(sceneName);
-
-        // Headless runs are repeatable: a fixed frame time unless one is given.
-        const bool fixed = options.headless || options.fixedDt > 0;
-        const float fixedDt = options.fixedDt > 0 ? static_cast<float>(options.fixedDt) : 1.0f / 60.0f;
-        const int frames = options.headless && options.frames < 0 && !driver ? 1 : options.frames;
-        bool stepsDone = !driver;
-        double last = Platform::MonotonicSeconds();
-        for (int frame = 0; !stepsDone || frames < 0 || frame < frames; ++frame) {
-            if (stepsDone && driver && frames < 0) {
-                break;  // the steps ran out and no frame count was asked for
+    auto run =
+        std::make_unique<GameRun>(options, std::move(startup), std::move(driver), std::move(lock), sceneName);
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: frames come from its animation callbacks, and the page's hide
+    // events stand in for the quit (engine/platform fires them as going to the background).
+    WebHooks::Install(run->loop());
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* web = static_cast<GameRun*>(arg);
+            if (!web->Frame()) {
+                emscripten_cancel_main_loop();
+                web->End();
+                delete web;
             }
-            const double now = Platform::MonotonicSeconds();
-            const float dt = fixed ? fixedDt : static_cast<float>(now - last);
-            last = now;
-            if (driver && !stepsDone) {
-                driver->BeforeFrame(tree, platform.device(), frame);
-            }
-            loop.Tick(dt);
-            if (driver) {
-                const UiDriver::Status status = driver->AfterFrame(tree, frame);
-                if (status == UiDriver::Status::Failed) {
-                    std::fprintf(stderr, "plinkora: --input %s: %s\n", options.inputFile.c_str(),
-                                 driver->failure().c_str());
-                    code = 3;
-                    break;
-                }
-                stepsDone = status == UiDriver::Status::Done;
-            }
-            if (platform.quitRequested()) {
-                break;
-            }
-            if (!fixed && Time::targetFrameRate() > 0) {
-                // Vsync usually paces the loop; this keeps a software renderer from spinning.
-                const double budget = 1.0 / Time::targetFrameRate();
-                Platform::Sleep(budget - (Platform::MonotonicSeconds() - now) - 0.001);
-            }
-        }
-        startup.Finish();
-        if (!options.screenshot.empty()) {
-            Bitmap shot = platform.device()->ReadPixels();
-            if (!shot.SavePng(options.screenshot)) {
-                code = 1;
-            }
-        }
-        Audio::Close();
+        },
+        run.release(), 0, 0);
+    return 0;
+#else
+    while (run->Frame()) {
     }
-    AttemptRecorder::Stop();  // an attempt still in play is kept as far as it went
-    const bool settingsWritten = SettingsStore::Instance().Flush();
-    Save::SetSaveFailedListener({});
-    platform.Close();
-    if (code == 0 && (!Save::LastSaveResult().ok || !settingsWritten)) {
-        std::fprintf(stderr, "plinkora: the last save was not written whole; the save before it is kept\n");
-        code = 1;
-    }
-    return code;
+    return run->End();
+#endif
 }
 
 int RunApp(int argc, char** argv) {

@@ -15,6 +15,10 @@ std::filesystem::path& Current() {
 
 std::filesystem::path DataDir::Default() {
     const std::string& name = Application::Info().folderName;
+#ifdef __EMSCRIPTEN__
+    // The page mounts its browser storage (IDBFS) here before the game starts.
+    return std::filesystem::path("/data") / name;
+#else
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
         return std::filesystem::path(xdg) / name;
@@ -24,6 +28,7 @@ std::filesystem::path DataDir::Default() {
         return std::filesystem::path(home) / ".local" / "share" / name;
     }
     return std::filesystem::current_path() / ("." + name);
+#endif
 }
 
 const std::filesystem::path& DataDir::Path() {

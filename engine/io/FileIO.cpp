@@ -9,6 +9,54 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In the browser files live in memory, and the page's IDBFS mount copies the data folder to
+// IndexedDB. A copy is one IndexedDB transaction and starts after the frame that asked for it, so
+// it only ever holds whole saves: a reload at any moment finds the old save or the new one. A copy
+// asked for while one runs is made once that one ends. The page starts a waiting copy at once when
+// it is hidden or unloaded (Module.plinkoraSync.flush), and reads the counts for its tests.
+// clang-format off
+EM_JS(void, plinkora_request_browser_sync, (), {
+    var s = Module.plinkoraSync;
+    if (!s) {
+        s = Module.plinkoraSync = {running: false, again: false, timer: 0, done: 0, failed: 0};
+        var run = function() {
+            s.timer = 0;
+            s.again = false;
+            s.running = true;
+            FS.syncfs(false, function(err) {
+                s.running = false;
+                if (err) {
+                    s.failed++;
+                    console.warn("plinkora: the save could not be copied to the browser's storage: " + err);
+                } else {
+                    s.done++;
+                }
+                if (s.again) {
+                    s.timer = setTimeout(run, 0);
+                }
+            });
+        };
+        s.flush = function() {
+            if (s.timer) {
+                clearTimeout(s.timer);
+                run();
+            }
+        };
+        s.schedule = function() {
+            s.again = true;
+            if (!s.running && !s.timer) {
+                s.timer = setTimeout(run, 0);
+            }
+        };
+    }
+    s.schedule();
+});
+// clang-format on
+#endif
+
 namespace engine::io {
 namespace {
 WriteFault g_fault = WriteFault::None;
@@ -36,6 +84,9 @@ void SyncFolderOfOneFile(const std::filesystem::path& dir) {
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    plinkora_request_browser_sync();
+#endif
 }
 }  // namespace
 

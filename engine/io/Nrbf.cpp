@@ -1,7 +1,8 @@
 #include "engine/io/Nrbf.h"
 
+#include "engine/core/Bits.h"
+
 #include <algorithm>
-#include <bit>
 #include <unordered_map>
 
 namespace engine::nrbf {
@@ -145,10 +146,10 @@ bool SamePrimitive(const Value& a, const Value& b) {
     }
     // Bits, not ==, so NaN payloads and -0 count as stored.
     if (const float* f = a.As<float>()) {
-        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(*b.As<float>());
+        return engine::BitCast<std::uint32_t>(*f) == engine::BitCast<std::uint32_t>(*b.As<float>());
     }
     if (const double* d = a.As<double>()) {
-        return std::bit_cast<std::uint64_t>(*d) == std::bit_cast<std::uint64_t>(*b.As<double>());
+        return engine::BitCast<std::uint64_t>(*d) == engine::BitCast<std::uint64_t>(*b.As<double>());
     }
     bool same = false;
     auto check = [&](auto tag) {
@@ -320,7 +321,7 @@ std::shared_ptr<Object> MakeList(std::string_view itemClass, std::string_view it
                                  std::vector<Value> items) {
     const auto size = static_cast<std::int32_t>(items.size());
     // List<T> starts at 4 slots and doubles.
-    const std::size_t capacity = items.empty() ? 0 : std::max<std::size_t>(4, std::bit_ceil(items.size()));
+    const std::size_t capacity = items.empty() ? 0 : std::max<std::size_t>(4, engine::BitCeil(items.size()));
     items.resize(capacity);
     auto list = MakeObject(ListClassName(itemClass, itemLibrary));
     list->Add("_items", MakeArray(ClassType(std::string(itemClass), itemLibrary), std::move(items)),

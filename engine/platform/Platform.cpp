@@ -11,6 +11,36 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+// A hidden page may never come back (tab closed, phone locked), and a hidden page gets no frames
+// to read SDL's copy of the event in: hiding and unloading call in at once, as the last safe moment
+// to save is on a phone. Plain listeners, since SDL holds the html5 API's one per event.
+extern "C" EMSCRIPTEN_KEEPALIVE void plinkora_page_visibility(void* platform, int hidden) {
+    auto* p = static_cast<engine::Platform*>(platform);
+    if (hidden) {
+        p->onWillEnterBackground.Fire();
+    } else {
+        p->onFocusGained.Fire();
+    }
+}
+
+// clang-format off
+EM_JS(void, ListenToPageLifecycle, (void* platform), {
+    if (Module.plinkoraLifecycle) {
+        return;
+    }
+    Module.plinkoraLifecycle = true;
+    document.addEventListener("visibilitychange", function() {
+        _plinkora_page_visibility(platform, document.hidden ? 1 : 0);
+    });
+    window.addEventListener("pagehide", function() { _plinkora_page_visibility(platform, 1); });
+});
+// clang-format on
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -281,6 +311,16 @@ bool Platform::Open(const WindowOptions& o) {
     }
     m.subsystems |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     int w = o.width, h = o.height;
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas (the window less the safe area); the window follows it.
+    if (w <= 0 || h <= 0) {
+        double cw = 0.0, ch = 0.0;
+        emscripten_get_element_css_size("#canvas", &cw, &ch);
+        w = std::max(180, static_cast<int>(cw));
+        h = std::max(320, static_cast<int>(ch));
+    }
+    ListenToPageLifecycle(this);
+#endif
     if (w <= 0 || h <= 0) {
         SDL_Rect usable{0, 0, 1280, 800};
         SDL_GetDisplayUsableBounds(0, &usable);
@@ -413,9 +453,14 @@ double Platform::MonotonicSeconds() {
 }
 
 void Platform::Sleep(double seconds) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames; blocking its only thread would freeze the page.
+    (void)seconds;
+#else
     if (seconds > 0.0) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
+#endif
 }
 
 void Platform::Attach(FrameLoop& loop) {

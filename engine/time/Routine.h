@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/SlotTable.h"
 #include "engine/time/RoutinePool.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>

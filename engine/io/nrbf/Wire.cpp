@@ -1,5 +1,7 @@
 #include "engine/io/nrbf/Wire.h"
 
+#include "engine/core/Bits.h"
+
 namespace engine::nrbf::wire {
 
 bool IsValidPrimitive(std::uint8_t code) {
@@ -116,10 +118,10 @@ bool ByteWriter::Primitive(const Value& v, PrimitiveType p) {
             String(v.As<Decimal>()->text);
             return true;
         case PrimitiveType::Double:
-            Le(std::bit_cast<std::uint64_t>(*v.As<double>()));
+            Le(engine::BitCast<std::uint64_t>(*v.As<double>()));
             return true;
         case PrimitiveType::Single:
-            Le(std::bit_cast<std::uint32_t>(*v.As<float>()));
+            Le(engine::BitCast<std::uint32_t>(*v.As<float>()));
             return true;
         case PrimitiveType::Int16:
             Le(*v.As<std::int16_t>());
@@ -250,7 +252,7 @@ bool ByteReader::Primitive(PrimitiveType p, Value& out) {
             if (!Le(bits)) {
                 return false;
             }
-            out = std::bit_cast<double>(bits);
+            out = engine::BitCast<double>(bits);
             return true;
         }
         case PrimitiveType::Single: {
@@ -258,7 +260,7 @@ bool ByteReader::Primitive(PrimitiveType p, Value& out) {
             if (!Le(bits)) {
                 return false;
             }
-            out = std::bit_cast<float>(bits);
+            out = engine::BitCast<float>(bits);
             return true;
         }
         case PrimitiveType::TimeSpan: {

@@ -1,6 +1,6 @@
 #include "engine/render/detail/FontLookup.h"
 
-#include <fontconfig/fontconfig.h>
+#include "engine/platform/FontFiles.h"
 
 namespace engine::detail {
 namespace {
@@ -8,38 +8,19 @@ bool g_started = false;
 }
 
 FontFace LookUpFontFace(const std::string& family, bool bold) {
-    FontFace face;
     if (!g_started) {
-        g_started = FcInit() == FcTrue;
+        g_started = FontFiles::Open();
         if (!g_started) {
-            return face;
+            return {};
         }
     }
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        int index = 0;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            face.file = reinterpret_cast<const char*>(file);
-        }
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) {
-            face.index = index;
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return face;
+    const FontFiles::Face found = FontFiles::Find(family, bold);
+    return {found.file, found.index};
 }
 
 void EndFontLookUps() {
     if (g_started) {
-        FcFini();
+        FontFiles::Close();
         g_started = false;
     }
 }

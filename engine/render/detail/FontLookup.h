@@ -11,9 +11,8 @@ struct FontFace {
     bool operator==(const FontFace&) const = default;
 };
 
-// The installed face for a family name and weight (fontconfig's best match); an empty file when
-// there is none. The only place that asks the system for fonts, so a platform without fontconfig
-// replaces this file with its own table.
+// The face for a family name and weight, from the platform's font files (fontconfig's best match
+// on the desktop, the page's own table in the browser); an empty file when there is none.
 FontFace LookUpFontFace(const std::string& family, bool bold);
 // Frees what the look-ups keep (at shutdown; a later look-up starts again).
 void EndFontLookUps();
