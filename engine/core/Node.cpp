@@ -2,12 +2,12 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -229,8 +229,8 @@ Node* Node::CreateChild(std::string name) {
 
 void Node::SetLocal(Vector3& field, Vector3 value) {
     // Bit patterns, not ==: a -0 that replaces a 0 can still change a product's sign bit.
-    if (std::bit_cast<std::array<std::uint32_t, 3>>(field) ==
-        std::bit_cast<std::array<std::uint32_t, 3>>(value)) {
+    if (BitCast<std::array<std::uint32_t, 3>>(field) ==
+        BitCast<std::array<std::uint32_t, 3>>(value)) {
         return;
     }
     field = value;
