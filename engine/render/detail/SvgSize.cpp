@@ -1,21 +1,33 @@
 #include "engine/render/detail/SvgSize.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace engine::detail {
 namespace {
 
-// A plain length ("150", "150px", "12.5").
+// A plain length ("150", "150px", "12.5"). Read by hand: the browser build's standard library has
+// no floating-point from_chars, and strtof would follow the locale.
 std::optional<float> PlainLength(std::string_view value) {
-    float number = 0.0f;
-    const char* last = value.data() + value.size();
-    const auto [end, ec] = std::from_chars(value.data(), last, number);
-    if (ec != std::errc() || !(number > 0.0f) || !std::isfinite(number)) {
+    double number = 0.0;
+    std::size_t i = 0;
+    bool digits = false;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        number = number * 10.0 + (value[i] - '0');
+        digits = true;
+    }
+    if (i < value.size() && value[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i, scale *= 0.1) {
+            number += (value[i] - '0') * scale;
+            digits = true;
+        }
+    }
+    const float length = static_cast<float>(number);
+    if (!digits || !(length > 0.0f) || !std::isfinite(length)) {
         return std::nullopt;
     }
-    const std::string_view unit(end, static_cast<std::size_t>(last - end));
-    return unit.empty() || unit == "px" ? std::optional<float>(number) : std::nullopt;
+    const std::string_view unit = value.substr(i);
+    return unit.empty() || unit == "px" ? std::optional<float>(length) : std::nullopt;
 }
 
 // The quoted value of attribute `name` in a start tag.
