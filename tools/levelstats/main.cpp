@@ -6,7 +6,7 @@
 //   plinkora_levelstats --from A --to B [--every K] [--csv FILE] [--plot FILE] [--scripts DIR]
 //   plinkora_levelstats --from-csv FILE [--plot FILE]   the curve report (and picture) of a CSV
 //   plinkora_levelstats --sheet FILE [--from A --to B]  small pictures of the maps (default 1-100)
-//   plinkora_levelstats --merge A.csv B.csv --csv FILE --plot FILE   join partial runs
+//   plinkora_levelstats --merge A.csv B.csv --csv FILE --plot FILE   join partial runs of the same maps
 #include "tools/levelstats/LevelStats.h"
 #include "tools/levelstats/StatsPictures.h"
 
@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     app.add_option("--levels", only, "exactly these levels (instead of a range)")
         ->check(CLI::Range(1, ConstData::levelCount));
     app.add_option("--merge", merge,
-                   "instead of measuring, join these CSVs (later rows win) into --csv and --plot");
+                   "instead of measuring, join these CSVs (later runs win for what they measured) into --csv "
+                   "and --plot");
     app.add_option("--jobs", jobs, "worker processes (default: every core)")->check(CLI::Range(1, 256));
     app.add_option("--random", options.randomAttempts, "random-aim attempts per level (default 30)")
         ->check(CLI::Range(0, 10000));
@@ -132,7 +133,10 @@ int main(int argc, char** argv) {
         for (const std::string& file : merge) {
             const auto text = engine::io::ReadFile(file);
             for (const LevelRow& r : text ? levelstats::CsvRows(*text) : std::vector<LevelRow>{}) {
-                joined[r.level] = r;
+                const auto [it, added] = joined.try_emplace(r.level, r);
+                if (!added) {
+                    levelstats::MergeRow(it->second, r);
+                }
             }
         }
         std::vector<LevelRow> rows;
