@@ -162,10 +162,22 @@ LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const f
     std::string error;
     std::uniform_real_distribution<float> aim(ClampMinAngle(), ClampMaxAngle());
 
-    if (options.solve) {
-        // Beam 0 is the greedy pass.
-        std::vector<std::pair<int, float>> tries{{0, options.solver.angleStep}};
-        tries.insert(tries.end(), options.fallbacks.begin(), options.fallbacks.end());
+    // The first script that clears the level and replays from scratch is its proof.
+    auto prove = [&](std::uint64_t seed, const std::vector<Step>& steps, int turns) {
+        const std::string text = levelsolve::LevelSolver::ScriptText(level, seed, steps, turns);
+        if (!Replays(text, dataDir)) {
+            return false;
+        }
+        row.solved = 1;
+        row.solverShots = turns;
+        if (!scriptDir.empty()) {
+            engine::io::WriteFileAtomic(scriptDir / engine::Format("level_{0:D4}.json", level), text);
+        }
+        return true;
+    };
+    // Each search in turn until one clears: beam 0 is the greedy pass.
+    auto solve = [&](const std::vector<std::pair<int, float>>& tries) {
+        const auto searchStart = std::chrono::steady_clock::now();
         for (const auto& [beam, step] : tries) {
             levelsolve::SolveOptions so = options.solver;
             so.level = level;
@@ -181,21 +193,14 @@ LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const f
                 }
                 continue;
             }
-            const std::string text =
-                levelsolve::LevelSolver::ScriptText(level, so.seed, solution->steps, solution->outcome.turns);
-            if (!Replays(text, dataDir)) {
-                SetError(row, "the solution does not replay");
-                continue;
+            if (prove(so.seed, solution->steps, solution->outcome.turns)) {
+                break;
             }
-            row.solved = 1;
-            row.solverShots = solution->outcome.turns;
-            if (!scriptDir.empty()) {
-                engine::io::WriteFileAtomic(scriptDir / engine::Format("level_{0:D4}.json", level), text);
-            }
-            break;
+            SetError(row, "the solution does not replay");
         }
-        row.solveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+        row.solveSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - searchStart).count();
+    };
 
     const Attempts random = Play(
         level, options.randomAttempts, 0x5EED0001, dataDir,
@@ -205,17 +210,9 @@ LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const f
             return step;
         },
         error);
-    // Without a search, a random attempt that cleared is the proof the level can be won.
+    // A random attempt that cleared is the proof the level can be won.
     if (!row.solved && random.clears > 0 && options.proveByRandom) {
-        const std::string text = levelsolve::LevelSolver::ScriptText(level, random.clearSeed,
-                                                                     random.clearSteps, random.clearTurns);
-        if (Replays(text, dataDir)) {
-            row.solved = 1;
-            row.solverShots = random.clearTurns;
-            if (!scriptDir.empty()) {
-                engine::io::WriteFileAtomic(scriptDir / engine::Format("level_{0:D4}.json", level), text);
-            }
-        }
+        prove(random.clearSeed, random.clearSteps, random.clearTurns);
     }
     row.randomClears = random.clears;
     row.randomRuns = random.runs;
@@ -227,6 +224,17 @@ LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const f
             return SkilledStep(r, s, rng, options.candidates);
         },
         error);
+    // A skilled attempt is a small search of its own (a few angles a turn, one turn ahead): its
+    // clear proves the level as well. The solver's passes, the greedy one and then the beams,
+    // are spent only on the levels no attempt cleared.
+    if (!row.solved && skilled.clears > 0 && options.proveByRandom) {
+        prove(skilled.clearSeed, skilled.clearSteps, skilled.clearTurns);
+    }
+    if (options.solve && !row.solved) {
+        std::vector<std::pair<int, float>> tries{{0, options.solver.angleStep}};
+        tries.insert(tries.end(), options.fallbacks.begin(), options.fallbacks.end());
+        solve(tries);
+    }
     row.skilledClears = skilled.clears;
     row.skilledRuns = skilled.runs;
     row.skilledTurns = skilled.runs ? static_cast<double>(skilled.turns) / skilled.runs : 0.0;
@@ -358,6 +366,24 @@ std::string CsvText(const std::vector<LevelRow>& rows, const std::string& hash) 
         out += line;
     }
     return out;
+}
+
+void MergeRow(LevelRow& into, const LevelRow& later) {
+    if (later.randomRuns > 0) {
+        into.randomClears = later.randomClears;
+        into.randomRuns = later.randomRuns;
+        into.randomTurns = later.randomTurns;
+    }
+    if (later.skilledRuns > 0) {
+        into.skilledClears = later.skilledClears;
+        into.skilledRuns = later.skilledRuns;
+        into.skilledTurns = later.skilledTurns;
+    }
+    if (later.solved) {
+        into.solved = 1;
+        into.solverShots = later.solverShots;
+    }
+    into.hard = later.hard;
 }
 
 std::vector<LevelRow> CsvRows(const std::string& text, std::string* hash) {

@@ -20,7 +20,7 @@ struct StatsOptions {
     int skilledAttempts = 6;
     int candidates = 8;  // angles a skilled player weighs each turn
     bool solve = true;
-    // With the solver off: a clearing random-aim attempt counts as the level's proof and script.
+    // A random-aim or skilled attempt that clears counts as the level's proof and script.
     bool proveByRandom = true;
     levelsolve::SolveOptions solver;  // level and seed are set per level
     // Beam searches (width, angle step) tried in turn when the greedy pass finds no clear.
@@ -64,6 +64,11 @@ std::string CurveReport(const std::vector<LevelRow>& rows);
 
 // The CSV: a comment line with the content hash, a header and one row per level.
 std::string CsvText(const std::vector<LevelRow>& rows, const std::string& hash);
+// Joins a later run's row of the same level and maps into `into`: it replaces only what it
+// measured (a run of the skilled player alone keeps the random-aim figures), and a proof once
+// found stays.
+void MergeRow(LevelRow& into, const LevelRow& later);
+
 // Reads rows back (for the plot); empty when the text is no such CSV.
 std::vector<LevelRow> CsvRows(const std::string& text, std::string* hash = nullptr);
 

@@ -6,7 +6,7 @@
 //   plinkora_levelstats --from A --to B [--every K] [--csv FILE] [--plot FILE] [--scripts DIR]
 //   plinkora_levelstats --from-csv FILE [--plot FILE]   the curve report (and picture) of a CSV
 //   plinkora_levelstats --sheet FILE [--from A --to B]  small pictures of the maps (default 1-100)
-//   plinkora_levelstats --merge A.csv B.csv --csv FILE --plot FILE   join partial runs
+//   plinkora_levelstats --merge A.csv B.csv --csv FILE --plot FILE   join partial runs of the same maps
 #include "tools/levelstats/LevelStats.h"
 #include "tools/levelstats/StatsPictures.h"
 
@@ -19,11 +19,14 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <new>
+#include <signal.h>
 #include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -35,6 +38,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using levelstats::LevelRow;
+
+// Set by Ctrl-C or a kill: the levels measured so far are still written, for --merge.
+volatile std::sig_atomic_t g_stop = 0;
+void OnStop(int) {
+    g_stop = 1;
+}
 
 struct Shared {
     std::atomic<int> next{0};
@@ -78,7 +87,8 @@ int main(int argc, char** argv) {
     app.add_option("--levels", only, "exactly these levels (instead of a range)")
         ->check(CLI::Range(1, ConstData::levelCount));
     app.add_option("--merge", merge,
-                   "instead of measuring, join these CSVs (later rows win) into --csv and --plot");
+                   "instead of measuring, join these CSVs (later runs win for what they measured) into --csv "
+                   "and --plot");
     app.add_option("--jobs", jobs, "worker processes (default: every core)")->check(CLI::Range(1, 256));
     app.add_option("--random", options.randomAttempts, "random-aim attempts per level (default 30)")
         ->check(CLI::Range(0, 10000));
@@ -132,7 +142,10 @@ int main(int argc, char** argv) {
         for (const std::string& file : merge) {
             const auto text = engine::io::ReadFile(file);
             for (const LevelRow& r : text ? levelstats::CsvRows(*text) : std::vector<LevelRow>{}) {
-                joined[r.level] = r;
+                const auto [it, added] = joined.try_emplace(r.level, r);
+                if (!added) {
+                    levelstats::MergeRow(it->second, r);
+                }
             }
         }
         std::vector<LevelRow> rows;
@@ -192,7 +205,13 @@ int main(int argc, char** argv) {
                     break;
                 }
                 const int level = levels[static_cast<std::size_t>(i)];
-                rows[i] = levelstats::MeasureLevel(level, IsHard(tableDir, level), options, dataDir, scripts);
+                // The level goes in last: a row cut short by a stop stays unmeasured.
+                LevelRow measured =
+                    levelstats::MeasureLevel(level, IsHard(tableDir, level), options, dataDir, scripts);
+                measured.level = 0;
+                rows[i] = measured;
+                std::atomic_thread_fence(std::memory_order_release);
+                rows[i].level = level;
                 const LevelRow& r = rows[i];
                 const int done = shared->done.fetch_add(1) + 1;
                 std::fprintf(stderr,
@@ -211,12 +230,38 @@ int main(int argc, char** argv) {
             workers.push_back(pid);
         }
     }
+    // A worker's row is written whole when its level is done; a stopped run keeps those rows.
+    // No SA_RESTART: the wait below must return when the signal comes.
+    struct sigaction stop {};
+    stop.sa_handler = OnStop;
+    ::sigaction(SIGINT, &stop, nullptr);
+    ::sigaction(SIGTERM, &stop, nullptr);
     for (pid_t pid : workers) {
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            if (g_stop) {
+                shared->next = static_cast<int>(levels.size());
+                for (pid_t w : workers) {
+                    ::kill(w, SIGKILL);
+                    std::error_code ec;
+                    fs::remove_all(fs::temp_directory_path(ec) / ("plinkora-levelstats-" + std::to_string(w)),
+                                   ec);
+                }
+            }
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::vector<LevelRow> result(rows, rows + levels.size());
+    int status = 0;
+    if (g_stop) {
+        // A part of the run must not replace a whole CSV: it goes next to it, for --merge.
+        std::erase_if(result, [](const LevelRow& r) { return r.level == 0; });
+        csv = csv.empty() ? csv : csv + ".partial";
+        plot.clear();
+        std::fprintf(stderr, "plinkora_levelstats: stopped; the %zu levels measured go to %s\n",
+                     result.size(), csv.empty() ? "no file (no --csv)" : csv.c_str());
+        status = 1;
+    }
     int solved = 0;
     double solveSeconds = 0.0;
     for (const LevelRow& r : result) {
@@ -226,7 +271,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%zu levels in %.0f s with %d jobs; solver cleared %d (%.0f s of solver time)\n",
                  result.size(), seconds, jobs, solved, solveSeconds);
     std::fputs(levelstats::CurveReport(result).c_str(), stderr);
-    int status = 0;
     if (!csv.empty()) {
         const std::string text =
             levelstats::CsvText(result, levelstats::ContentHash(tableDir, ConstData::levelCount));

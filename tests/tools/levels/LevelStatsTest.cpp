@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kTableDir = fs::path(PLINKORA_SOURCE_ASSETS) / "Table";
 constexpr int kSampleEvery = 100;
-constexpr int kUnprovenLevels = 120;
+constexpr int kUnprovenLevels = 13;
 
 TEST(ContentLevelStats, CsvBelongsToTheCommittedMapsAndEveryLevelIsWon) {
     const auto text = engine::io::ReadFile(kTableDir / "levelstats.csv");
@@ -48,6 +48,42 @@ TEST(ContentLevelStats, CsvBelongsToTheCommittedMapsAndEveryLevelIsWon) {
     const std::string empty = levelstats::ContentHash(dir.path, 2);
     engine::io::WriteFileAtomic(dir.path / "Output" / "level_0002.json", "{}");
     EXPECT_NE(levelstats::ContentHash(dir.path, 2), empty);
+}
+
+TEST(LevelStatsMerge, LaterRunReplacesOnlyWhatItMeasuredAndKeepsAProof) {
+    levelstats::LevelRow joined;
+    joined.level = 7;
+    joined.randomClears = 5;
+    joined.randomRuns = 12;
+    joined.randomTurns = 9.5;
+
+    // The skilled player alone, whose clear proved the level.
+    levelstats::LevelRow skilled;
+    skilled.level = 7;
+    skilled.skilledClears = 2;
+    skilled.skilledRuns = 2;
+    skilled.skilledTurns = 20.0;
+    skilled.solved = 1;
+    skilled.solverShots = 19;
+    levelstats::MergeRow(joined, skilled);
+    EXPECT_EQ(joined.randomClears, 5);
+    EXPECT_EQ(joined.randomRuns, 12);
+    EXPECT_DOUBLE_EQ(joined.randomTurns, 9.5);
+    EXPECT_EQ(joined.skilledRuns, 2);
+    EXPECT_EQ(joined.solved, 1);
+    EXPECT_EQ(joined.solverShots, 19);
+
+    // Random aim again, with no proof this time: new random figures, the proof stays.
+    levelstats::LevelRow random;
+    random.level = 7;
+    random.randomClears = 0;
+    random.randomRuns = 30;
+    levelstats::MergeRow(joined, random);
+    EXPECT_EQ(joined.randomClears, 0);
+    EXPECT_EQ(joined.randomRuns, 30);
+    EXPECT_EQ(joined.skilledClears, 2);
+    EXPECT_EQ(joined.solved, 1);
+    EXPECT_EQ(joined.solverShots, 19);
 }
 
 class ContentLevelScript : public testing::TestWithParam<int> {};
