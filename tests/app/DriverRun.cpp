@@ -32,11 +32,16 @@ int DriverRun::Count(const std::string& part, int from) const {
 
 DriverRun RunDriver(const std::string& steps, const std::string& extra) {
     TempDir dir;
-    const std::filesystem::path input = dir.path / "steps.json";
+    return RunDriverIn(dir.path / "data", steps, extra);
+}
+
+DriverRun RunDriverIn(const std::filesystem::path& data, const std::string& steps, const std::string& extra) {
+    std::filesystem::create_directories(data.parent_path());
+    const std::filesystem::path input = data.parent_path() / "steps.json";
     std::ofstream(input) << steps;
-    const std::string command =
-        std::string(PLINKORA_BINARY) + " --headless --ui-trace --window 540x1170 --seed 3 --data-dir " +
-        (dir.path / "data").string() + " --input " + input.string() + " " + extra + " 2>/dev/null";
+    const std::string command = std::string(PLINKORA_BINARY) +
+                                " --headless --ui-trace --window 540x1170 --seed 3 --data-dir " +
+                                data.string() + " --input " + input.string() + " " + extra + " 2>/dev/null";
     DriverRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {

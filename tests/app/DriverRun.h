@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,8 @@ struct DriverRun {
 // Runs the game headless at 540x1170, seed 3, in a fresh data folder, playing `steps` (a JSON list)
 // with the UI trace on; `extra` are further command-line arguments.
 DriverRun RunDriver(const std::string& steps, const std::string& extra = "");
+// The same in the player folder `data`, which is kept for a later run; the steps file goes beside it.
+DriverRun RunDriverIn(const std::filesystem::path& data, const std::string& steps,
+                      const std::string& extra = "");
 
 }  // namespace testing_support

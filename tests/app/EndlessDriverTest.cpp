@@ -1,48 +1,24 @@
+#include "tests/app/DriverRun.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct EndlessPlayed {
-    int code = -1;
-    std::string out;
-    int Find(const std::string& part, std::size_t from = 0) const {
-        const std::size_t at = out.find(part, from);
-        return at == std::string::npos ? -1 : static_cast<int>(at);
-    }
-};
+using EndlessPlayed = testing_support::DriverRun;
 
-// The real game, headless, playing `steps` in the player folder `data`.
-EndlessPlayed PlayInFolder(const fs::path& data, const std::string& steps, const std::string& extra = "") {
-    const fs::path input = data.parent_path() / "steps.json";
-    std::ofstream(input) << steps;
-    const std::string command = std::string(PLINKORA_BINARY) +
-                                " --headless --ui-trace --window 540x1170 --seed 3 --data-dir " +
-                                data.string() + " --input " + input.string() + " " + extra + " 2>&1";
-    EndlessPlayed run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot start " << command;
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-        run.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// Offset of `part` in the whole output at or after `from`; -1 when none.
+int OutFind(const EndlessPlayed& run, const std::string& part, std::size_t from = 0) {
+    const std::size_t at = run.out.find(part, from);
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+EndlessPlayed PlayInFolder(const fs::path& data, const std::string& steps) {
+    return testing_support::RunDriverIn(data, steps);
 }
 
 // Shots straight up (the aim at rest) until the run is lost: the run of --seed 3 ends at this shot.
@@ -73,7 +49,7 @@ TEST(EndlessDriver, TitlePicksEndlessAndTheRunEndsOnItsResult) {
         R"({"waitFor":"READY","max":1200}])";
     const EndlessPlayed run = PlayInFolder(data, steps);
     ASSERT_EQ(run.code, 0) << run.out;
-    const int result = run.Find(R"("name":"UIPopupResult","open":true)");
+    const int result = OutFind(run, R"("name":"UIPopupResult","open":true)");
     ASSERT_GE(result, 0) << run.out;
     // The result names the mode and the turns survived, and the retry starts a fresh run.
     const std::size_t lineEnd = run.out.find('\n', static_cast<std::size_t>(result));
@@ -82,8 +58,8 @@ TEST(EndlessDriver, TitlePicksEndlessAndTheRunEndsOnItsResult) {
     EXPECT_NE(resultLine.find("Endless"), std::string::npos) << resultLine;
     EXPECT_NE(resultLine.find("Turn " + std::to_string(kShotsToLoss)), std::string::npos) << resultLine;
     EXPECT_NE(resultLine.find("Best " + std::to_string(kShotsToLoss)), std::string::npos) << resultLine;
-    EXPECT_GE(run.Find(R"("name":"UIPopupResult","open":false)", static_cast<std::size_t>(result)), 0);
-    EXPECT_EQ(run.Find(R"("state":"CLEAR")"), -1);
+    EXPECT_GE(OutFind(run, R"("name":"UIPopupResult","open":false)", static_cast<std::size_t>(result)), 0);
+    EXPECT_FALSE(run.Has(R"("state":"CLEAR")"));
 }
 
 }  // namespace
