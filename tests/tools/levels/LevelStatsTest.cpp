@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kTableDir = fs::path(PLINKORA_SOURCE_ASSETS) / "Table";
 constexpr int kSampleEvery = 100;
-constexpr int kUnprovenLevels = 13;
+constexpr int kUnprovenLevels = 6;
 
 TEST(ContentLevelStats, CsvBelongsToTheCommittedMapsAndEveryLevelIsWon) {
     const auto text = engine::io::ReadFile(kTableDir / "levelstats.csv");
