@@ -179,9 +179,9 @@ int RunGame(const AppOptions& options) {
         }
     }
     RegisterSandbox();
-    SceneGame::Register();
+    // The demo builds whatever "SceneGame" is at the time; the played one has the music.
     SceneGameDemo::Register();
-    RoundHooks::Set(RoundHooks::WithServices());
+    SceneGame::Register(RoundHooks::WithServices());
     startup->Prepare();
 
     // Without the start-up scenes the game starts straight in the game scene.

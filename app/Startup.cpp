@@ -82,6 +82,24 @@ auto WithSound(F&& f) {
     };
 }
 
+// The played round: music through the sound manager, and what follows a closed result.
+RoundHooks PlayRoundHooks() {
+    RoundHooks round = RoundHooks::WithServices();
+    round.stopBGM = WithSound([](SoundManager& s) { s.PlayBGM(SoundManager::SOUND_BGM_TYPE::NONE); });
+    round.changeBGMVolume = WithSound([](SoundManager& s, float volume) { s.ChangeBGMVolume(volume); });
+    // A closed result leads to the ready popup; without one, straight into the next attempt.
+    round.startNextAttempt = [fallback = round.startNextAttempt] {
+        if (EndlessRun::IsActive()) {
+            EndlessBoot::PlayRun(EndlessRun::Mode());  // a run's retry is a fresh run of its mode
+            return;
+        }
+        if (!ResultScreens::OpenReady() && fallback) {
+            fallback();
+        }
+    };
+    return round;
+}
+
 }  // namespace
 
 Startup::Startup(const AppOptions& options) : m_options(options) {}
@@ -144,20 +162,6 @@ void Startup::InstallHooks() {
     TranslateManager::SetDeviceLanguageSource([] { return NativeManager::GetLanguageCode(); });
     AdManager::SetSystemPauseHook([](bool isPause) { Controller::User::SystemPause(isPause); });
 
-    RoundHooks round = RoundHooks::WithServices();
-    round.stopBGM = WithSound([](SoundManager& s) { s.PlayBGM(SoundManager::SOUND_BGM_TYPE::NONE); });
-    round.changeBGMVolume = WithSound([](SoundManager& s, float volume) { s.ChangeBGMVolume(volume); });
-    // A closed result leads to the ready popup; without one, straight into the next attempt.
-    round.startNextAttempt = [fallback = round.startNextAttempt] {
-        if (EndlessRun::IsActive()) {
-            EndlessBoot::PlayRun(EndlessRun::Mode());  // a run's retry is a fresh run of its mode
-            return;
-        }
-        if (!ResultScreens::OpenReady() && fallback) {
-            fallback();
-        }
-    };
-    RoundHooks::Set(std::move(round));
     RoundPopups::BindClass<UIPopupExclamation>(ROUND_POPUP::UIPopupExclamation);
     IngamePopups::BindRoundPopups();
     ResultScreens::BindRoundPopups();
@@ -175,7 +179,7 @@ void Startup::RegisterScenes() {
     SceneIntro::Register();
     SceneTerm::Register();
     SceneTitle::Register();
-    SceneGameUI::Register();
+    SceneGameUI::Register(PlayRoundHooks());
 }
 
 void Startup::Attach(engine::FrameLoop& loop, engine::SceneTree& tree, engine::Platform& platform) {

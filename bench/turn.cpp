@@ -118,7 +118,9 @@ struct TurnWorld {
             renderer->Attach(loop, tree);
             engine::ui::UiSystem::Attach(loop, tree);
         }
-        parts = SceneGame::Build(tree);
+        RoundBindings bindings;
+        bindings.hooks.startNextAttempt = nullptr;
+        parts = SceneGame::Build(tree, bindings);
         if (rendered) {
             SceneGameUI::Attach(tree);
             UIIngameHud::Attach(tree);
@@ -190,15 +192,11 @@ std::filesystem::path Prepare() {
     engine::SettingsStore::Instance().Open(dir / "settings.json");
     engine::Screen::SetSize(1080, 2340);
     SceneGameBoot::RebuildGameData();
-    RoundHooks hooks = RoundHooks::Defaults();
-    hooks.startNextAttempt = nullptr;
-    RoundHooks::Set(hooks);
     return dir;
 }
 
 void Finish(const std::filesystem::path& dir) {
     RoundPopups::Reset();
-    RoundHooks::Reset();
     engine::SettingsStore::Instance().Open({});
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -80,8 +80,7 @@ void AttemptRecorder::OnInitData() {
     m_shots = 0;
     m_actions.clear();
     m_lastShotAt = std::string::npos;
-    const RoundHooks& hooks = RoundHooks::Get();
-    Add("{\"gems\":" + std::to_string(hooks.gemBalance ? hooks.gemBalance() : 0) + "}");
+    Add("{\"gems\":" + std::to_string(RoundHooks::SavedGemBalance()) + "}");
 }
 
 void AttemptRecorder::Add(const std::string& action) {
@@ -146,8 +145,7 @@ void AttemptRecorder::OnRetrieve() {
 void AttemptRecorder::OnUndo(int price) {
     // The price was paid before the undo reached the round; the replay pays it again from the
     // balance the player had.
-    const RoundHooks& hooks = RoundHooks::Get();
-    const int balance = (hooks.gemBalance ? hooks.gemBalance() : 0) + price;
+    const int balance = RoundHooks::SavedGemBalance() + price;
     ArmLastShot("{\"gems\":" + std::to_string(balance) +
                 "},{\"undoAfter\":" + Number(engine::Time::time() - m_shotTime) + "}");
 }

@@ -28,10 +28,6 @@ using D = Data::Ingame;
 using Ctl = Controller::Ingame;
 using engine::Vector3;
 
-RoundHooks& Hooks() {
-    return RoundHooks::Get();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -573,17 +569,23 @@ void GameManager::CheckEvent(const std::shared_ptr<BaseBrickData>& brickData) {
             const int n = engine::Rng::Global().Range(1, 3);
             Ctl::AddGemCount(n);
             // The balance grows only when the flying gems arrive.
-            Effects().ShowEffectGetGem(brickData->posiX, brickData->posiY,
-                                       [n, analytics = m_bindings.analytics] {
-                                           Ctl::AddGemCount(-n);
-                                           Ctl::AddRoundGem(n);
-                                           if (Hooks().addGem) {
-                                               Hooks().addGem(n);
-                                           }
-                                           if (analytics) {
-                                               analytics->AddStageGem(n);
-                                           }
-                                       });
+            Effects().ShowEffectGetGem(
+                brickData->posiX, brickData->posiY,
+                // An 8-byte handle, not a copy of the hooks: the callback stays in std::function's own room.
+                [n, self = engine::Ref<GameManager>(this)] {
+                    Ctl::AddGemCount(-n);
+                    Ctl::AddRoundGem(n);
+                    const GameManager* m = self.Get();
+                    if (!m) {
+                        return;
+                    }
+                    if (m->m_bindings.hooks.addGem) {
+                        m->m_bindings.hooks.addGem(n);
+                    }
+                    if (m->m_bindings.analytics) {
+                        m->m_bindings.analytics->AddStageGem(n);
+                    }
+                });
             break;
         }
         case BRICK_EVENT_TYPE::key:

@@ -62,6 +62,9 @@ public:
 
     // Before activation: the services the round hands on to the field and the balls.
     void Init(const RoundBindings& bindings);
+    // The hooks handed in at Init.
+    const RoundHooks& Hooks() const { return m_bindings.hooks; }
+    RoundHooks& Hooks() { return m_bindings.hooks; }
 
     // --- Touch (world points of the finger) ----------------------------------------------------
     void OnPointDown(engine::Vector3 posi);

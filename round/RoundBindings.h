@@ -1,5 +1,7 @@
 #pragma once
 
+#include "round/RoundHooks.h"
+
 class AnalyticsSink;
 
 namespace engine {
@@ -14,4 +16,6 @@ struct RoundBindings {
     // The round's analytics events (level start and fail, stage gems, continues, tutorial items).
     // The played game only: tests and the scenario runner must leave no event files behind.
     AnalyticsSink* analytics = nullptr;
+    // Progress, gems, items, the tutorial flag, music and the next attempt.
+    RoundHooks hooks = RoundHooks::Defaults();
 };

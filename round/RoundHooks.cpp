@@ -12,24 +12,12 @@
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
-namespace {
-
-RoundHooks& Current() {
-    static RoundHooks hooks = RoundHooks::Defaults();
-    return hooks;
-}
-
-}  // namespace
-
 RoundHooks RoundHooks::Defaults() {
     RoundHooks hooks;
     hooks.clearLevel = [] { Controller::Level::ClearLevel(); };
     hooks.setEnableAdsSplash = [](bool isEnable) { Controller::Level::SetEnableAdsSplash(isEnable); };
     hooks.addGem = [](int gem) { Controller::User::AddGem(gem); };
-    hooks.gemBalance = [] {
-        const auto& save = Data::User::userData.saveData;
-        return save ? save->gem : 0;
-    };
+    hooks.gemBalance = [] { return SavedGemBalance(); };
     hooks.useItem = [](ITEM_TYPE type, int count) { Controller::Item::UseItem(type, count); };
     hooks.isShowSplashTutorial = [] {
         const auto& local = Data::User::userData.saveLocalData;
@@ -71,14 +59,7 @@ RoundHooks RoundHooks::WithServices() {
     return hooks;
 }
 
-RoundHooks& RoundHooks::Get() {
-    return Current();
-}
-
-void RoundHooks::Set(RoundHooks hooks) {
-    Current() = std::move(hooks);
-}
-
-void RoundHooks::Reset() {
-    Current() = Defaults();
+int RoundHooks::SavedGemBalance() {
+    const auto& save = Data::User::userData.saveData;
+    return save ? save->gem : 0;
 }

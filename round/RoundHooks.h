@@ -8,7 +8,7 @@
 // What the round reaches in the layers built after it: progress and gems, items, the tutorial
 // flag, sound, music, analytics, and what follows a closed result. Every hook may be empty: an
 // empty one is skipped (a query then answers as noted). Defaults() wires the progression layer
-// and the UI sound hook; the scene adds the services it has.
+// and the UI sound hook; the scene builder hands them in with the round's bindings.
 struct RoundHooks {
     // Progress: record the clear of Data::Ingame::level (stars, unlocks, save).
     std::function<void()> clearLevel;
@@ -38,9 +38,6 @@ struct RoundHooks {
     // Defaults() plus the sound manager's music (the played game). Effect sounds and analytics
     // come with the round's bindings.
     static RoundHooks WithServices();
-    // The hooks in use.
-    static RoundHooks& Get();
-    static void Set(RoundHooks hooks);
-    // Back to Defaults().
-    static void Reset();
+    // The saved gem balance, as Defaults().gemBalance answers it.
+    static int SavedGemBalance();
 };

@@ -114,9 +114,13 @@ void SceneGame::RegisterTemplates() {
     (void)bricks;
 }
 
-void SceneGame::Register() {
+void SceneGame::Register(RoundHooks hooks) {
     RegisterTemplates();
-    engine::Registry::RegisterScene(std::string(SceneName), [](SceneTree& tree) { BuildForPlay(tree); });
+    engine::Registry::RegisterScene(std::string(SceneName), [hooks = std::move(hooks)](SceneTree& tree) {
+        RoundBindings bindings;
+        bindings.hooks = hooks;
+        BuildForPlay(tree, bindings);
+    });
 }
 
 SceneGame::Parts SceneGame::BuildForPlay(SceneTree& tree, const RoundBindings& bindings) {

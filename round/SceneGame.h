@@ -66,8 +66,8 @@ public:
     static Parts BuildForPlay(engine::SceneTree& tree, const RoundBindings& bindings = {});
     // Registers "SceneGame" as BuildForPlay, the field without any screen around it (the scenario
     // runner and tests; the application registers scenes/SceneGameUI instead), and every view
-    // template the scene uses. Safe to call more than once.
-    static void Register();
+    // template the scene uses. Safe to call more than once. Each round built gets `hooks`.
+    static void Register(RoundHooks hooks = RoundHooks::Defaults());
     static void RegisterTemplates();
 
     // World position of the scaled field root for a map `mapX` columns wide.

@@ -438,7 +438,9 @@ void Runner::Play() {
 
     // Subscribed before the round, so each change is seen before its entry action runs.
     const engine::Event::Token token = Controller::Ingame::m_eventChangeGameState.Add([this] { OnState(); });
-    m_parts = SceneGame::Build(m_tree);
+    RoundBindings bindings;
+    bindings.hooks.startNextAttempt = nullptr;  // the run ends at the result
+    m_parts = SceneGame::Build(m_tree, bindings);
 
     double waitSince = engine::Time::time();
     while (m_end == End::None) {
@@ -619,9 +621,6 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
         engine::Screen::SetSize(1080, 2340);
     }
     RoundPopups::Reset();
-    RoundHooks hooks = RoundHooks::Defaults();
-    hooks.startNextAttempt = nullptr;  // the run ends at the result
-    RoundHooks::Set(hooks);
 
     SceneGameBoot::RebuildGameData();
     if (script.roundSeed) {
@@ -639,7 +638,6 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
         EndlessRun::Stop();
         auto map = SceneGameBoot::LoadMapFile(script.map, error);
         if (!map) {
-            RoundHooks::Reset();
             return false;
         }
         const int level = script.level ? *script.level : std::max(map->l, 1);
@@ -652,13 +650,11 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
         if (D::level != *script.level) {
             error =
                 engine::Format("level {0} does not exist (the last level is {1})", *script.level, D::level);
-            RoundHooks::Reset();
             return false;
         }
         ReachLevel(D::level);
         if (!Controller::Ingame::InitData()) {
             error = engine::Format("level {0}: its map cannot be played", *script.level);
-            RoundHooks::Reset();
             return false;
         }
     }
@@ -670,6 +666,5 @@ bool SceneGameSim::Run(const SimScript& script, std::ostream& out, std::string& 
     out.flush();
     EndlessRun::Stop();
     RoundPopups::Reset();
-    RoundHooks::Reset();
     return true;
 }

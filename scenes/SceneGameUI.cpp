@@ -18,17 +18,19 @@
 using engine::Node;
 using engine::SceneTree;
 
-void SceneGameUI::Register() {
+void SceneGameUI::Register(RoundHooks hooks) {
     SceneGame::RegisterTemplates();
-    engine::Registry::RegisterScene(std::string(SceneGame::SceneName), [](SceneTree& tree) {
-        RoundBindings bindings;
-        bindings.sound = &SoundManager::Cues();
-        bindings.analytics = &AnalyticsManager::Sink();
-        SceneGame::BuildForPlay(tree, bindings);
-        Attach(tree);
-        UIBackground::Attach(tree);
-        UIIngameHud::Attach(tree);
-    });
+    engine::Registry::RegisterScene(std::string(SceneGame::SceneName),
+                                    [hooks = std::move(hooks)](SceneTree& tree) {
+                                        RoundBindings bindings;
+                                        bindings.hooks = hooks;
+                                        bindings.sound = &SoundManager::Cues();
+                                        bindings.analytics = &AnalyticsManager::Sink();
+                                        SceneGame::BuildForPlay(tree, bindings);
+                                        Attach(tree);
+                                        UIBackground::Attach(tree);
+                                        UIIngameHud::Attach(tree);
+                                    });
 }
 
 SceneGameUI* SceneGameUI::Attach(SceneTree& tree) {

@@ -2,6 +2,7 @@
 
 #include "scenes/SceneBase.h"
 
+#include "round/RoundHooks.h"
 #include "ui/UIManager.h"
 
 #include <functional>
@@ -26,8 +27,9 @@ public:
         };
     }
 
-    // Registers "SceneGame": the round's scene with this view on its root. Safe to call more than once.
-    static void Register();
+    // Registers "SceneGame": the round's scene with this view on its root, its round given `hooks`.
+    // Safe to call more than once.
+    static void Register(RoundHooks hooks = RoundHooks::WithServices());
     // Adds the view to the game scene just built in `tree` (a root of its own when there is none).
     static SceneGameUI* Attach(engine::SceneTree& tree);
 

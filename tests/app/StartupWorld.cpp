@@ -38,7 +38,6 @@ void ResetProcess(const std::filesystem::path& dataDir, const Device& device) {
     Controller::ResetProgress();
     Controller::Ingame::Reset();
     RoundPopups::Reset();
-    RoundHooks::Reset();
     SceneIntro::SetSaveLoaded(false);
     SceneIntro::developmentSettings = {};
     SceneGameUI::openPausePopup = {};

@@ -100,7 +100,7 @@ TEST(RoundPopupFallback, AResultWithoutViewReleasesTheFieldAndStartsTheNextAttem
     RoundWorld world("clear");
     RoundPopups::Unbind(ROUND_POPUP::UIPopupResult);
     int attempts = 0;
-    RoundHooks::Get().startNextAttempt = [&attempts] { ++attempts; };
+    world.round->Hooks().startNextAttempt = [&attempts] { ++attempts; };
     const int level = D::level;
     world.Touch({0.0f, 3.0f, 0.0f});
     ASSERT_TRUE(world.StepUntilState(S::Release, 10.0f));
@@ -113,7 +113,7 @@ TEST(RoundPopupFallback, AClearWithoutResultViewLoadsTheGameSceneForTheNextLevel
     RoundWorld world("clear");
     SceneGame::Register();
     RoundPopups::Unbind(ROUND_POPUP::UIPopupResult);
-    RoundHooks::Get().startNextAttempt = RoundHooks::Defaults().startNextAttempt;
+    world.round->Hooks().startNextAttempt = RoundHooks::Defaults().startNextAttempt;
     GameManager* first = world.round;
     const int level = D::level;
     world.Touch({0.0f, 3.0f, 0.0f});

@@ -21,7 +21,6 @@ namespace {
 
 void ResetStatics() {
     RoundPopups::Reset();
-    RoundHooks::Reset();
     Controller::Ingame::Reset();
     engine::Input::Reset();
 }
@@ -48,9 +47,6 @@ RoundWorld::RoundWorld(const std::string& name, Options options)
         SceneGameBoot::InitDataFromMap(*map);
     }
 
-    RoundHooks hooks = RoundHooks::Defaults();
-    hooks.startNextAttempt = nullptr;
-    RoundHooks::Set(hooks);
     for (std::size_t k = 0; k < popupOpens.size(); ++k) {
         RoundPopupView view;
         view.open = [this, k](const RoundPopupRequest&) {
@@ -74,6 +70,7 @@ RoundWorld::RoundWorld(const std::string& name, Options options)
     physics = SceneGameBoot::AttachPhysics(w.tree, w.loop);
     RoundBindings bindings;
     bindings.sound = options.sound;
+    bindings.hooks.startNextAttempt = nullptr;
     parts = SceneGame::Build(w.tree, bindings);
     round = parts.gameManager;
     if (options.startAtReady) {

@@ -67,6 +67,16 @@ GameManager* UIPopupContinue::Round() const {
     return tree() ? SceneGame::Find(*tree()).gameManager : nullptr;
 }
 
+int UIPopupContinue::GemBalance() const {
+    // The round's own hook; an offer outside a round shows the saved balance.
+    const GameManager* round = Round();
+    if (!round) {
+        return RoundHooks::SavedGemBalance();
+    }
+    const RoundHooks& hooks = round->Hooks();
+    return hooks.gemBalance ? hooks.gemBalance() : 0;
+}
+
 void UIPopupContinue::OnEnable() {
     PopupBaseAnimation::OnEnable();
     SoundManager::Cues().Play("death");
@@ -183,8 +193,7 @@ void UIPopupContinue::CentreIconAndText(eui::Image* icon, eui::Text* text, float
 }
 
 void UIPopupContinue::RefreshBalance() {
-    const RoundHooks& hooks = RoundHooks::Get();
-    IngameText::SetRaw(m_textBalance.Get(), std::to_string(hooks.gemBalance ? hooks.gemBalance() : 0));
+    IngameText::SetRaw(m_textBalance.Get(), std::to_string(GemBalance()));
 }
 
 void UIPopupContinue::RefreshAdMarker() {
@@ -199,8 +208,7 @@ void UIPopupContinue::OnClickGem() {
         return;
     }
     const int price = NextPrice();
-    const RoundHooks& hooks = RoundHooks::Get();
-    const int balance = hooks.gemBalance ? hooks.gemBalance() : 0;
+    const int balance = GemBalance();
     if (price <= 0) {
         return;
     }

@@ -70,6 +70,7 @@ public:
 
 private:
     GameManager* Round() const;
+    int GemBalance() const;
     void SetTranslate();
     void RefreshBalance();
     void RefreshAdMarker();
