@@ -1,9 +1,8 @@
 #include "ingame/EndlessRun.h"
+#include "tests/app/sim/SimPlay.h"
 #include "tests/support/TestWorld.h"
 
-#include "engine/io/DataDir.h"
 #include "engine/io/Json.h"
-#include "engine/io/SettingsStore.h"
 #include "round/SceneGameSim.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +19,7 @@ std::optional<std::string> PlayEndlessText(const std::string& text, std::string&
     if (!script) {
         return std::nullopt;
     }
-    testing_support::TempDir dir;
-    engine::DataDir::Set(dir.path);
-    engine::SettingsStore::Instance().Open(dir.path / "settings.json");
-    std::ostringstream out;
-    if (!SceneGameSim::Run(*script, out, error)) {
-        return std::nullopt;
-    }
-    return out.str();
+    return testing_support::PlayInFreshFolder(*script, error);
 }
 
 // A fanned-out run: the script's shots go left and right, then straight up until the loss.

@@ -1,3 +1,4 @@
+#include "tests/app/sim/SimPlay.h"
 #include "tests/support/TestWorld.h"
 
 #include "engine/core/Log.h"
@@ -47,18 +48,11 @@ std::optional<std::string> PlayScript(const std::string& scriptName, std::string
     if (!script) {
         return std::nullopt;
     }
-    testing_support::TempDir dir;
-    engine::DataDir::Set(dir.path);
-    engine::SettingsStore::Instance().Open(dir.path / "settings.json");
-    std::ostringstream out;
-    const bool ok = SceneGameSim::Run(*script, out, error);
+    auto trace = testing_support::PlayInFreshFolder(*script, error);
     if (errorOut) {
         *errorOut = error;
     }
-    if (!ok) {
-        return std::nullopt;
-    }
-    return out.str();
+    return trace;
 }
 
 std::optional<SimScript> ParseText(const std::string& text, std::string& error) {
