@@ -1,7 +1,7 @@
 #pragma once
 
 // C++20 coroutines. The browser toolchain's standard library (libc++ 13) has them only as the
-// technical specification's <experimental/coroutine>, whose names its compiler (clang 14) also
+// experimental header <experimental/coroutine>, whose names its compiler (clang 14) also
 // takes from std (cmake/Web.cmake quiets the compiler's note that this is going away).
 #if __has_include(<coroutine>)
 #include <coroutine>

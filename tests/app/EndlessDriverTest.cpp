@@ -63,3 +63,26 @@ TEST(EndlessDriver, TitlePicksEndlessAndTheRunEndsOnItsResult) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EndlessDriver, TheContinueAdGivesTheRunItsOneContinue) {
+    testing_support::TempDir dir;
+    const fs::path data = dir.path / "data";
+    ASSERT_EQ(PlayInFolder(data, R"([{"waitFor":"READY","max":1200}])").code, 0);
+    // The rewarded ad completes at once headless: the continue popup closes and the run retries.
+    const std::string steps =
+        R"([{"waitFor":"SceneTitle","max":600},{"wait":20},{"click":"SceneTitle/endless"},)"
+        R"({"waitFor":"SceneGame","max":600},)" +
+        ShotsUntilTheLoss(kShotsToLoss) +
+        R"({"waitFor":"UIPopupContinue","max":3000},{"wait":40},{"click":"UIPopupContinue/ad"},)"
+        R"({"waitFor":"RETRY","max":600},{"waitFor":"READY","max":3000}])";
+    const EndlessPlayed run = PlayInFolder(data, steps);
+    ASSERT_EQ(run.code, 0) << run.out;
+    const int closed = OutFind(run, R"("name":"UIPopupContinue","open":false)");
+    ASSERT_GE(closed, 0) << run.out;
+    EXPECT_GE(OutFind(run, R"("state":"RETRY")", static_cast<std::size_t>(closed)), 0);
+    EXPECT_FALSE(run.Has(R"("name":"UIPopupResult","open":true)"));
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "ui/TranslateKeys.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
+#include "ui/ingame/RewardAd.h"
 #include "ui/ingame/UIRadialFill.h"
 
 #include <algorithm>
@@ -229,28 +230,13 @@ void UIPopupContinue::OnClickAds() {
     if (!IsOpenComplete() || m_isDeclining || m_isAdShowing) {
         return;
     }
-    AdManager& ads = AdManager::Instance();
-    if (ads.GetRewardState() != REWARD_AD_STATE::LOAD_SUCCESS) {
-        IngameText::ShowNotice(K::kNoticeTitle, K::kNoAdMessage);
-        return;
-    }
-    m_isAdShowing = true;
-    engine::Ref<UIPopupContinue> self(this);
-    ads.ShowReward(
-        REWARD_AD_TYPE::NORMAL, {},
-        [self] {
-            if (UIPopupContinue* p = self.Get()) {
-                p->m_isAdShowing = false;  // closed without the reward: the countdown goes on
-            }
-        },
-        [self] {
-            UIPopupContinue* p = self.Get();
-            GameManager* round = p ? p->Round() : nullptr;
-            if (round) {
-                p->m_isCounting = false;
-                round->ContinueByAds();
-            }
-        });
+    // A close without the reward clears the flag and the countdown goes on.
+    ShowRewardAdFor(this, &UIPopupContinue::m_isAdShowing, [](UIPopupContinue& p) {
+        if (GameManager* round = p.Round()) {
+            p.m_isCounting = false;
+            round->ContinueByAds();
+        }
+    });
 }
 
 void UIPopupContinue::OnClickClose() {

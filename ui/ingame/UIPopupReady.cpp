@@ -23,6 +23,7 @@
 #include "ui/UIManager.h"
 #include "ui/ingame/IngameLayout.h"
 #include "ui/ingame/IngamePopupFrame.h"
+#include "ui/ingame/RewardAd.h"
 #include "ui/ingame/UIReadyItem.h"
 #include "ui/ingame/UIReadyScrollBlocks.h"
 
@@ -190,31 +191,16 @@ void UIPopupReady::OnClickAds() {
     if (!IsOpenComplete() || m_isStarting || m_isClosing || m_isAdShowing) {
         return;
     }
-    AdManager& ads = AdManager::Instance();
-    if (ads.GetRewardState() != REWARD_AD_STATE::LOAD_SUCCESS) {
-        IngameText::ShowNotice(K::kNoticeTitle, K::kNoAdMessage);
-        return;
-    }
-    m_isAdShowing = true;
-    engine::Ref<UIPopupReady> self(this);
-    ads.ShowReward(
-        REWARD_AD_TYPE::NORMAL, {},
-        [self] {
-            if (UIPopupReady* p = self.Get()) {
-                p->m_isAdShowing = false;
-            }
-        },
-        [self] {
-            UIPopupReady* p = self.Get();
-            if (!p || p->m_isStarting) {
-                return;
-            }
-            AnalyticsManager::Instance().ShowRewardAds(engine::Format("bonus_ball_{0}", D::level),
-                                                       engine::Format("{0:D4}", D::level));
-            Controller::Ingame::SetAddBallWithAds(true);
-            p->m_isStarting = true;
-            p->StartGame();
-        });
+    ShowRewardAdFor(this, &UIPopupReady::m_isAdShowing, [](UIPopupReady& p) {
+        if (p.m_isStarting) {
+            return;
+        }
+        AnalyticsManager::Instance().ShowRewardAds(engine::Format("bonus_ball_{0}", D::level),
+                                                   engine::Format("{0:D4}", D::level));
+        Controller::Ingame::SetAddBallWithAds(true);
+        p.m_isStarting = true;
+        p.StartGame();
+    });
 }
 
 void UIPopupReady::OnClickClose() {
