@@ -11,6 +11,7 @@ public:
     struct Face {
         std::string file;  // empty: no face for that family
         int index = 0;     // the face in a collection file
+        bool operator==(const Face&) const = default;
     };
 
     // Starts the lookup (fontconfig's data); false when it cannot, and Find then finds nothing.

@@ -28,14 +28,19 @@ FontFaces::~FontFaces() {
     if (m_ready) {
         TTF_Quit();
     }
-    EndFontLookUps();
+    if (m_filesOpen) {
+        FontFiles::Close();
+    }
 }
 
 const FontFace& FontFaces::Find(const std::string& family, bool bold) {
     auto key = std::make_pair(family, bold);
     auto it = m_families.find(key);
     if (it == m_families.end()) {
-        FontFace face = LookUpFontFace(family, bold);
+        if (!m_filesOpen) {
+            m_filesOpen = FontFiles::Open();
+        }
+        FontFace face = m_filesOpen ? FontFiles::Find(family, bold) : FontFace{};
         if (face.file.empty()) {
             Log::Warning("text: no font file for the family \"" + family + "\"");
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/detail/FontLookup.h"
+#include "engine/platform/FontFiles.h"
 
 #include <map>
 #include <string>
@@ -10,6 +10,9 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine::detail {
+
+// A face inside a font file (collections such as the CJK one hold several).
+using FontFace = FontFiles::Face;
 
 // The open fonts: one per face of a file, whatever sizes are asked for, each resized in place when
 // a text needs another size. A face stays closed until a text needs it, so the CJK collection is
@@ -40,6 +43,7 @@ private:
     Open* Opened(const FontFace& face);
 
     bool m_ready = false;
+    bool m_filesOpen = false;  // the platform's font look-up started (on the first Find)
     std::map<std::pair<std::string, bool>, FontFace> m_families;
     std::vector<Open> m_open;
 };
