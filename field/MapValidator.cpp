@@ -261,9 +261,35 @@ void CheckLocks(const std::vector<MapBrick>& bricks, const AddProblem& add) {
     }
 }
 
-void CheckReach(const std::vector<MapBrick>& bricks, int width, int visibleRows, const AddProblem& add) {
-    // Unbreakable bricks never move. One that reaches the top row stops its column from taking
-    // map rows, so bricks above it in that column never enter the field.
+// An item nothing takes away: gates and arrows stay where they are hit.
+struct MapItem {
+    std::string name;  // "bu[i]"
+    int x, y;
+};
+
+void CheckReach(const std::vector<MapBrick>& bricks, const std::vector<MapItem>& lasting, int width,
+                int visibleRows, const AddProblem& add) {
+    // Unbreakable bricks never move, and lasting items above one come to rest on it. When that
+    // pile reaches the top row the column takes no more map rows, as with a wall at the top.
+    for (const MapBrick& wall : bricks) {
+        if (wall.t != kUnbreakable || wall.y >= visibleRows - 1) {
+            continue;
+        }
+        std::vector<const MapItem*> pile;
+        for (const MapItem& item : lasting) {
+            if (item.x >= wall.x && item.x < wall.x + wall.w && item.y > wall.y) {
+                pile.push_back(&item);
+            }
+        }
+        if (!pile.empty() && wall.y + static_cast<int>(pile.size()) >= visibleRows - 1) {
+            for (const MapItem* item : pile) {
+                add(item->name + ".y",
+                    engine::Format("comes to rest on unbreakable {0}, and the pile reaches the top row and "
+                                   "holds the column out of the field",
+                                   wall.name));
+            }
+        }
+    }
     for (const MapBrick& wall : bricks) {
         if (wall.t != kUnbreakable || wall.y < visibleRows - 1) {
             continue;
@@ -740,6 +766,7 @@ void MapValidator::CheckMap(std::string_view file, int level, const Value& doc) 
 
     std::set<int> buffTypes;
     std::vector<std::pair<std::string, int>> enters;
+    std::vector<MapItem> lasting;
     const Value& bu = doc["bu"];
     for (std::size_t i = 0; i < bu.size(); ++i) {
         const Value& entry = bu[i];
@@ -771,6 +798,10 @@ void MapValidator::CheckMap(std::string_view file, int level, const Value& doc) 
         if (IsGateEnter(buff)) {
             enters.emplace_back(name, buff);
         }
+        if (buff >= static_cast<int>(BUFF_TYPE::GATE_01_ENTER) &&
+            buff <= static_cast<int>(BUFF_TYPE::MOVE_LEFT_DOWN)) {
+            lasting.push_back(MapItem{name, x, y});
+        }
     }
     for (const auto& [name, buff] : enters) {
         if (buffTypes.count(buff + 1) == 0) {
@@ -784,7 +815,7 @@ void MapValidator::CheckMap(std::string_view file, int level, const Value& doc) 
         add("br", "no brick to destroy; the level would start cleared");
     }
     CheckLocks(bricks, add);
-    CheckReach(bricks, width, visibleRows, add);
+    CheckReach(bricks, lasting, width, visibleRows, add);
 }
 
 namespace {

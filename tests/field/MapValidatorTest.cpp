@@ -155,6 +155,12 @@ TEST(ContentLevelsValidate, RulesOfTheFieldOnOneMap) {
         // A brick in the same column above a low unbreakable one sinks onto it and stays reachable.
         {R"({"l":7,"h":20,"w":11,"br":[{"x":4,"y":6,"hp":1,"w":1,"h":1,"t":6,"c":0,"r":0,"e":-1},{"x":4,"y":16,"hp":3,"w":1,"h":1,"t":0,"c":0,"r":0,"e":-1}],"bu":[]})",
          ""},
+        // An arrow stays when hit: above an unbreakable brick just under the top row it comes to
+        // rest in the top row and holds the column; above a low one it only fills a cell.
+        {R"({"l":7,"h":20,"w":11,"br":[{"x":4,"y":11,"hp":1,"w":1,"h":1,"t":6,"c":0,"r":0,"e":-1},{"x":5,"y":16,"hp":3,"w":1,"h":1,"t":0,"c":0,"r":0,"e":-1}],"bu":[{"x":4,"y":15,"buff":20}]})",
+         "bu[0].y: comes to rest on unbreakable br[0]"},
+        {R"({"l":7,"h":20,"w":11,"br":[{"x":4,"y":6,"hp":1,"w":1,"h":1,"t":6,"c":0,"r":0,"e":-1},{"x":5,"y":16,"hp":3,"w":1,"h":1,"t":0,"c":0,"r":0,"e":-1}],"bu":[{"x":4,"y":15,"buff":20}]})",
+         ""},
     };
     for (const Case& c : cases) {
         MapValidator validator(kShippedAssets);

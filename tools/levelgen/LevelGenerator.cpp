@@ -5,12 +5,15 @@
 #include "tools/levelgen/HandLevels.h"
 
 #include "engine/core/Rng.h"
+#include "engine/io/FileIO.h"
 #include "engine/io/Json.h"
 #include "tables/ConstData.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -215,7 +218,7 @@ int BaseAmount(Feature f, Rng& rng) {
     }
 }
 
-Plan MakePlan(int level, const DifficultyCurve& curve, Rng& rng) {
+Plan MakePlan(int level, const DifficultyCurve& curve, const std::vector<float>& hpScale, Rng& rng) {
     Plan p;
     p.level = level;
     p.hard = IsHardLevel(level);
@@ -271,6 +274,9 @@ Plan MakePlan(int level, const DifficultyCurve& curve, Rng& rng) {
     }
     if (p.bombMap) {
         hp *= 1.1f;  // the bomb brick clears the field once it breaks
+    }
+    if (static_cast<std::size_t>(level) < hpScale.size()) {
+        hp *= hpScale[static_cast<std::size_t>(level)];
     }
     p.hpFactor = hp;
 
@@ -913,13 +919,26 @@ int AddBallValue(int buff) {
 void PlaceItems(const Plan& p, Builder& m, Rng& rng) {
     // Items sit in free cells from row 2 up; row 0 would lose them at the first turn change.
     const int lowest = std::max(2, p.startRow - 1);
+    // An unbreakable brick just under the top row never moves, and an item above it comes to rest
+    // on it in the top row: that column would take no more map rows. Keep items out of it.
+    std::vector<int> heldAbove(static_cast<std::size_t>(p.width), p.height);
+    for (int x = 0; x < p.width; ++x) {
+        for (int y = p.visibleRows - 2; y < p.height && heldAbove[static_cast<std::size_t>(x)] == p.height;
+             ++y) {
+            const TableGameBrick* b = m.BrickAt(x, y);
+            if (b && b->t == static_cast<int>(BRICK_SHAPE::unbreakable)) {
+                heldAbove[static_cast<std::size_t>(x)] = y;
+            }
+        }
+    }
+    auto usable = [&](int x, int y) { return m.Empty(x, y) && y <= heldAbove[static_cast<std::size_t>(x)]; };
     auto pickEmpty = [&](int y0, int y1) -> std::optional<std::pair<int, int>> {
         y0 = std::max(y0, lowest);
         y1 = std::min(y1, p.height - 1);
         std::vector<std::pair<int, int>> cells;
         for (int y = y0; y <= y1; ++y) {
             for (int x = 0; x < p.width; ++x) {
-                if (m.Empty(x, y)) {
+                if (usable(x, y)) {
                     cells.emplace_back(x, y);
                 }
             }
@@ -981,7 +1000,7 @@ void PlaceItems(const Plan& p, Builder& m, Rng& rng) {
         }
         const auto [x, y] = *cell;
         const int mx = m.Mirror(x);
-        if (mx == x || !m.Empty(mx, y)) {
+        if (mx == x || !usable(mx, y)) {
             continue;
         }
         const bool down = rng.Value() < 0.25f;
@@ -1033,7 +1052,7 @@ void AssignHp(const Plan& p, const std::vector<Band>& bands, Builder& m, Rng& rn
 
 TableMap GenerateProcedural(int level, const GeneratorOptions& options) {
     Rng rng(LevelSeed(options.seed, level));
-    const Plan plan = MakePlan(level, options.curve, rng);
+    const Plan plan = MakePlan(level, options.curve, options.hpScale, rng);
     Builder m(plan.width, plan.height);
     const std::vector<Band> bands = LayBands(plan, m, rng);
     if (plan.bombMap) {
@@ -1127,6 +1146,80 @@ std::string LevelTableText(int count) {
         out += lv < count ? ",\n" : "\n";
     }
     out += "]\n";
+    return out;
+}
+
+bool IsIntroLevel(int level) {
+    for (const Intro& intro : kIntros) {
+        if (intro.level == level) {
+            return true;
+        }
+    }
+    for (const WidthIntro& w : kWidthIntros) {
+        if (w.level == level) {
+            return true;
+        }
+    }
+    return false;
+}
+
+GeneratorOptions GeneratorOptions::Shipped() {
+    GeneratorOptions options;
+    const auto text = engine::io::ReadFile(ShippedTuningPath());
+    if (auto scale = text ? TuningFromText(*text) : std::nullopt) {
+        options.hpScale = std::move(*scale);
+    }
+    return options;
+}
+
+std::string ShippedTuningPath() {
+    return PLINKORA_LEVEL_TUNING;
+}
+
+std::optional<std::vector<float>> TuningFromText(std::string_view text) {
+    std::vector<float> scale;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string line(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty() || line[0] == '#' || line.rfind("level", 0) == 0) {
+            continue;
+        }
+        char* rest = nullptr;
+        const long level = std::strtol(line.c_str(), &rest, 10);
+        if (rest == line.c_str() || *rest != ',') {
+            return std::nullopt;
+        }
+        const char* number = rest + 1;
+        const double value = std::strtod(number, &rest);
+        if (rest == number || (*rest != '\0' && *rest != '\r') || level < 1 ||
+            level > ConstData::levelCount || !(value >= 0.05 && value <= 20.0)) {
+            return std::nullopt;
+        }
+        if (scale.size() <= static_cast<std::size_t>(level)) {
+            scale.resize(static_cast<std::size_t>(level) + 1, 1.0f);
+        }
+        scale[static_cast<std::size_t>(level)] = static_cast<float>(value);
+    }
+    return scale;
+}
+
+std::string TuningText(const std::vector<float>& hpScale) {
+    std::string out =
+        "# Hit point scale of each generated level on top of the difficulty curve, set from measured\n"
+        "# clear rates by plinkora_levelstats --tune. Levels not listed keep 1.\n"
+        "level,scale\n";
+    char line[48];
+    for (std::size_t level = 1; level < hpScale.size(); ++level) {
+        if (hpScale[level] != 1.0f) {
+            std::snprintf(line, sizeof(line), "%zu,%.4f\n", level, static_cast<double>(hpScale[level]));
+            out += line;
+        }
+    }
     return out;
 }
 

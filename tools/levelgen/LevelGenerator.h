@@ -53,13 +53,29 @@ constexpr std::uint64_t kDefaultSeed = 20261223;
 struct GeneratorOptions {
     std::uint64_t seed = kDefaultSeed;
     DifficultyCurve curve = DifficultyCurve::Default();
+    // Hit points of each generated level scaled on top of the curve, by level (missing: 1). Set
+    // from measured clear rates, so each level sits on the target curve whatever its layout.
+    std::vector<float> hpScale;
+
+    // The options the shipped maps are made with: the default curve and the committed tuning.
+    static GeneratorOptions Shipped();
 };
+
+// The committed tuning file (tools/levelgen/tuning.csv).
+std::string ShippedTuningPath();
+// Reads "level,scale" rows ('#' lines are comments); nothing when a row is not two numbers
+// with a level of 1..1000 and a scale in 0.05..20.
+std::optional<std::vector<float>> TuningFromText(std::string_view text);
+// The rows for the levels whose scale is not 1, after a comment header.
+std::string TuningText(const std::vector<float>& hpScale);
 
 // Levels 1..kHandLevelCount are drawn by hand; the rest are generated.
 constexpr int kHandLevelCount = 20;
 
 // Every tenth level is hard.
 bool IsHardLevel(int level);
+// The level brings something new: a shape, event, item or field width.
+bool IsIntroLevel(int level);
 // Balls of a player who has cleared every level before this one with the first ball:
 // 50 plus one for every 15 levels cleared (field items come on top during the level).
 int BallsAtLevel(int level);

@@ -2,7 +2,7 @@
 // rest from a seed and a difficulty curve. Each map is checked against the map rules before it
 // is written; nothing is written when any map fails.
 //
-//   plinkora_levelgen [--out ASSETS] [--seed N] [--curve FILE] [--from A] [--to B]
+//   plinkora_levelgen [--out ASSETS] [--seed N] [--curve FILE] [--tuning FILE] [--from A] [--to B]
 //                     [--check] [--stats] [--print LEVEL]
 #include "tools/levelgen/LevelGenerator.h"
 
@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     std::string outDir = PLINKORA_SOURCE_ASSETS;
     std::uint64_t seed = levelgen::kDefaultSeed;
     std::string curveFile;
+    std::string tuningFile = levelgen::ShippedTuningPath();
     int from = 1;
     int to = ConstData::levelCount;
     bool check = false;
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     app.add_option("--out", outDir, "asset folder holding Table/ (default: the source assets)");
     app.add_option("--seed", seed, "seed of the generated levels");
     app.add_option("--curve", curveFile, "difficulty curve as JSON (default: the built-in one)");
+    app.add_option("--tuning", tuningFile, "hit point scale per level (default: tools/levelgen/tuning.csv)");
     app.add_option("--from", from, "first level to write")->check(CLI::Range(1, ConstData::levelCount));
     app.add_option("--to", to, "last level to write")->check(CLI::Range(1, ConstData::levelCount));
     app.add_flag("--check", check, "write nothing; fail when a file differs from a fresh run");
@@ -68,6 +70,15 @@ int main(int argc, char** argv) {
 
     levelgen::GeneratorOptions options;
     options.seed = seed;
+    {
+        auto text = engine::io::ReadFile(tuningFile);
+        auto scale = text ? levelgen::TuningFromText(*text) : std::nullopt;
+        if (!scale) {
+            std::cerr << "plinkora_levelgen: " << tuningFile << ": not a tuning file of level,scale rows\n";
+            return 2;
+        }
+        options.hpScale = std::move(*scale);
+    }
     if (!curveFile.empty()) {
         auto text = engine::io::ReadFile(curveFile);
         auto curve = text ? levelgen::CurveFromText(*text) : std::nullopt;

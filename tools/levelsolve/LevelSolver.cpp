@@ -107,6 +107,7 @@ std::string LevelSolver::ScriptText(int level, std::uint64_t seed, const std::ve
             add(before);
         }
         if (shots < 0 || static_cast<int>(i) < shots) {
+            add("{\"retrieveAfter\": " + AngleText(kRecallSeconds) + "}");
             add("{\"shootAngle\": " + AngleText(steps[i].angle) + "}");
         }
     }

@@ -157,6 +157,9 @@ void TurnRunner::Append(const Step& step) {
         case Step::Before::None:
             break;
     }
+    SimAction recall{SimAction::Kind::RetrieveAfter};
+    recall.value = kRecallSeconds;
+    m_script->actions.push_back(recall);
     SimAction shot{SimAction::Kind::ShootAngle};
     shot.value = step.angle;
     m_script->actions.push_back(shot);

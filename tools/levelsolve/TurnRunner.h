@@ -16,6 +16,10 @@ struct SimScript;
 
 namespace levelsolve {
 
+// Balls still out this long after a shot are called back, as a player presses the recall button
+// when balls circle with nothing left to hit (without it such a shot never ends).
+constexpr float kRecallSeconds = 20.0f;
+
 // When a position is weighed, a brick on row y counts (1 + kUrgency / y) times its hit points.
 inline constexpr double kUrgency = 4.0;
 // An integer field of a trace line; 0 when it is missing or not a number.

@@ -7,8 +7,12 @@
 //   plinkora_levelstats --from-csv FILE [--plot FILE]   the curve report (and picture) of a CSV
 //   plinkora_levelstats --sheet FILE [--from A --to B]  small pictures of the maps (default 1-100)
 //   plinkora_levelstats --merge A.csv B.csv --csv FILE --plot FILE   join partial runs of the same maps
+//   ... --tune tools/levelgen/tuning.csv      also move each measured level's hit points towards
+//                                             its target rate (then run plinkora_levelgen again)
+#include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelstats/LevelStats.h"
 #include "tools/levelstats/StatsPictures.h"
+#include "tools/levelstats/Tuning.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/FileIO.h"
@@ -50,6 +54,25 @@ struct Shared {
     std::atomic<int> done{0};
 };
 
+// Rewrites the tuning file with the scales moved towards the targets of the measured rows.
+bool Tune(const std::string& file, const std::vector<LevelRow>& rows) {
+    const auto text = engine::io::ReadFile(file);
+    auto scale = text ? levelgen::TuningFromText(*text) : std::nullopt;
+    if (!scale) {
+        std::fprintf(stderr, "plinkora_levelstats: %s: not a tuning file of level,scale rows\n",
+                     file.c_str());
+        return false;
+    }
+    const int changed = levelstats::Retune(rows, *scale);
+    if (!engine::io::WriteFileAtomic(file, levelgen::TuningText(*scale))) {
+        std::fprintf(stderr, "plinkora_levelstats: %s: cannot be written\n", file.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "%s: %d levels retuned; run plinkora_levelgen to rewrite their maps\n", file.c_str(),
+                 changed);
+    return true;
+}
+
 bool IsHard(const fs::path& tableDir, int level) {
     // The level table is one row a line: {"lv":N,"hard":0|1}.
     static std::string table = engine::io::ReadFile(tableDir / "level.json").value_or(std::string());
@@ -77,6 +100,7 @@ int main(int argc, char** argv) {
     std::string sheet;
     std::string fromCsv;
     std::string scripts;
+    std::string tune;
     std::vector<int> only;
     std::vector<std::string> merge;
     app.add_option("--assets", assets, "asset folder whose Table/ is measured (default: the source assets)");
@@ -107,6 +131,8 @@ int main(int argc, char** argv) {
     app.add_option("--plot", plot, "write the curve as PNG here");
     app.add_option("--from-csv", fromCsv, "report on (and plot) this CSV instead of measuring");
     app.add_option("--scripts", scripts, "write each solver script here as level_NNNN.json");
+    app.add_option("--tune", tune,
+                   "move the hit point scale of each measured level in this tuning file towards its target");
     app.add_option("--sheet", sheet,
                    "write small pictures of the maps here (levels 1-100 by default) and stop");
     CLI11_PARSE(app, argc, argv);
@@ -130,6 +156,9 @@ int main(int argc, char** argv) {
         const auto text = engine::io::ReadFile(fromCsv);
         const auto rows = text ? levelstats::CsvRows(*text) : std::vector<LevelRow>{};
         std::fputs(levelstats::CurveReport(rows).c_str(), stdout);
+        if (!tune.empty() && !Tune(tune, rows)) {
+            return 1;
+        }
         if (rows.empty() || (!plot.empty() && !levelstats::WritePlot(rows, plot))) {
             std::fprintf(stderr, "plinkora_levelstats: %s: no rows, or the plot cannot be written\n",
                          fromCsv.c_str());
@@ -281,6 +310,9 @@ int main(int argc, char** argv) {
     }
     if (!plot.empty() && !levelstats::WritePlot(result, plot)) {
         std::fprintf(stderr, "plinkora_levelstats: %s: cannot be written\n", plot.c_str());
+        status = 1;
+    }
+    if (!tune.empty() && !Tune(tune, result)) {
         status = 1;
     }
     ::munmap(memory, bytes);

@@ -20,7 +20,7 @@ std::string Committed(const std::string& file) {
 }  // namespace
 
 TEST(ContentLevelsGenerator, CommittedMapsAreAFreshRun) {
-    const levelgen::GeneratorOptions options;
+    const levelgen::GeneratorOptions options = levelgen::GeneratorOptions::Shipped();
     for (int level : {1, 9, 20, 21, 33, 45, 47, 100, 555, 999, 1000}) {
         SCOPED_TRACE(level);
         const std::string text = levelgen::MapToText(levelgen::GenerateLevel(level, options));
@@ -118,4 +118,32 @@ TEST(ContentLevelsGenerator, PicturesRefuseWhatTheyCannotDraw) {
     EXPECT_EQ(map->br[2].hp, 4);
     ASSERT_EQ(map->bu.size(), 1u);
     EXPECT_EQ(map->bu[0].buff, 0);
+}
+
+TEST(ContentLevelsGenerator, TuningScalesOneLevelsHitPointsAndKeepsItsLayout) {
+    const auto tuning = levelgen::TuningFromText("# comment\nlevel,scale\n250,2.0\n31,0.8500\n");
+    ASSERT_TRUE(tuning.has_value());
+    EXPECT_EQ(levelgen::TuningFromText(levelgen::TuningText(*tuning)), tuning);
+    for (const char* bad : {"250,abc\n", "0,1.0\n", "1001,1\n", "250,0\n", "250,1.5x\n", "250\n", ",2\n"}) {
+        EXPECT_FALSE(levelgen::TuningFromText(bad).has_value()) << bad;
+    }
+
+    levelgen::GeneratorOptions tuned;
+    tuned.hpScale = *tuning;
+    const levelgen::GeneratorOptions plain;
+    EXPECT_EQ(levelgen::MapToText(levelgen::GenerateLevel(249, tuned)),
+              levelgen::MapToText(levelgen::GenerateLevel(249, plain)));
+    const TableMap a = levelgen::GenerateLevel(250, plain);
+    const TableMap b = levelgen::GenerateLevel(250, tuned);
+    ASSERT_EQ(a.br.size(), b.br.size());
+    long long hpA = 0;
+    long long hpB = 0;
+    for (std::size_t i = 0; i < a.br.size(); ++i) {
+        EXPECT_EQ(a.br[i].x, b.br[i].x);
+        EXPECT_EQ(a.br[i].y, b.br[i].y);
+        EXPECT_EQ(a.br[i].t, b.br[i].t);
+        hpA += a.br[i].hp;
+        hpB += b.br[i].hp;
+    }
+    EXPECT_NEAR(static_cast<double>(hpB) / static_cast<double>(hpA), 2.0, 0.05);
 }

@@ -3,6 +3,7 @@
 // `--scripts` for the sample) and commit the new CSV, plot and scripts.
 #include "tests/support/TestWorld.h"
 #include "tools/levelstats/LevelStats.h"
+#include "tools/levelstats/Tuning.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +86,52 @@ TEST(LevelStatsMerge, LaterRunReplacesOnlyWhatItMeasuredAndKeepsAProof) {
     EXPECT_EQ(joined.skilledClears, 2);
     EXPECT_EQ(joined.solved, 1);
     EXPECT_EQ(joined.solverShots, 19);
+}
+
+TEST(LevelStatsTune, ScalesMoveTowardsTheTargetRate) {
+    // Level, hard, random clears of 30, skilled clears of 6 (0 of 0: not measured), and which
+    // way its hit points should go.
+    struct Case {
+        int level, hard, randomClears, skilledClears, skilledRuns, direction;
+    };
+    const Case cases[] = {
+        {5, 0, 0, 0, 0, 0},      // drawn by hand: never tuned
+        {120, 0, 30, 0, 0, +1},  // everyone clears it: harder
+        {121, 0, 0, 0, 0, -1},   // nobody does: easier
+        {130, 1, 15, 6, 6, +1},  // a hard level half the random players clear
+        {150, 1, 6, 6, 6, 0},    // near a hard level's target: about the same
+        {300, 0, 30, 4, 6, -1},  // too easy at random, but the skilled player falls short
+    };
+    std::vector<levelstats::LevelRow> rows;
+    for (const Case& c : cases) {
+        levelstats::LevelRow r;
+        r.level = c.level;
+        r.hard = c.hard;
+        r.randomClears = c.randomClears;
+        r.randomRuns = 30;
+        r.skilledClears = c.skilledClears;
+        r.skilledRuns = c.skilledRuns;
+        rows.push_back(r);
+    }
+    std::vector<float> scale;
+    levelstats::Retune(rows, scale);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const float s = static_cast<std::size_t>(c.level) < scale.size()
+                            ? scale[static_cast<std::size_t>(c.level)]
+                            : 1.0f;
+        if (c.direction == 0) {
+            EXPECT_NEAR(s, 1.0f, c.level <= 20 ? 0.0f : 0.05f);
+        } else {
+            EXPECT_EQ(s > 1.0f, c.direction > 0);
+            EXPECT_GE(s, 0.7f);
+            EXPECT_LE(s, 1.4f);
+        }
+    }
+    // Each hard level aims well under its neighbours; the level after it aims higher.
+    EXPECT_LT(levelstats::TargetRate(500, true, false), 0.7 * levelstats::TargetRate(499, false, false));
+    EXPECT_GT(levelstats::TargetRate(501, false, false), levelstats::TargetRate(502, false, false));
+    EXPECT_GT(levelstats::TargetRate(45, false, true), levelstats::TargetRate(44, false, false));
 }
 
 class ContentLevelScript : public testing::TestWithParam<int> {};

@@ -140,7 +140,7 @@ TEST_F(ContentLevelsShipped, LevelsBringEveryShapeEventAndItem) {
     EXPECT_GT(bombMaps, 10);
 }
 
-TEST_F(ContentLevelsShipped, HitPointsFollowTheBallsAndTenthLevelsAreHarder) {
+TEST_F(ContentLevelsShipped, HitPointsFollowTheBallsAndTenthLevelsStartLower) {
     // The first levels are short and gentle.
     for (int lv = 1; lv <= 20; ++lv) {
         const TableMap& map = s_maps[static_cast<std::size_t>(lv - 1)];
@@ -167,16 +167,36 @@ TEST_F(ContentLevelsShipped, HitPointsFollowTheBallsAndTenthLevelsAreHarder) {
     EXPECT_LT(blockHp.back(), static_cast<float>(lastBalls) * 1.2f);
     EXPECT_GT(blockHp.back(), static_cast<float>(lastBalls) * 0.4f);
 
-    // A hard level has more hit points than the normal levels just before it.
-    int harder = 0;
-    for (int lv = 30; lv <= 1000; lv += 10) {
-        float before = 0.0f;
-        for (int k = lv - 9; k < lv; ++k) {
-            before += AverageHp(s_maps[static_cast<std::size_t>(k - 1)]) / 9.0f;
+    // Hit points of each level are tuned to its measured clear rate, so a hard level is harder by
+    // its layout: it starts lower and holds more bricks than the normal levels just before it.
+    int lower = 0;
+    int fuller = 0;
+    auto lowestRow = [](const TableMap& map) {
+        int row = map.h;
+        for (const TableGameBrick& b : map.br) {
+            row = std::min(row, b.y);
         }
-        harder += AverageHp(s_maps[static_cast<std::size_t>(lv - 1)]) > before ? 1 : 0;
+        return row;
+    };
+    auto breakable = [](const TableMap& map) {
+        return std::count_if(map.br.begin(), map.br.end(), [](const TableGameBrick& b) {
+            return b.t != static_cast<int>(BRICK_SHAPE::unbreakable);
+        });
+    };
+    for (int lv = 30; lv <= 1000; lv += 10) {
+        const TableMap& hard = s_maps[static_cast<std::size_t>(lv - 1)];
+        int lowestBefore = 1 << 20;
+        double bricksBefore = 0.0;
+        for (int k = lv - 9; k < lv; ++k) {
+            const TableMap& map = s_maps[static_cast<std::size_t>(k - 1)];
+            lowestBefore = std::min(lowestBefore, lowestRow(map));
+            bricksBefore += static_cast<double>(breakable(map)) / 9.0;
+        }
+        lower += lowestRow(hard) < lowestBefore ? 1 : 0;
+        fuller += static_cast<double>(breakable(hard)) > bricksBefore ? 1 : 0;
     }
-    EXPECT_GE(harder, 90);  // of 98
+    EXPECT_GE(lower, 95);  // of 98
+    EXPECT_GE(fuller, 80);
 }
 
 TEST_F(ContentLevelsShipped, SteadyPlayerAffordsItemsAndContinues) {
