@@ -24,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kTableDir = fs::path(PLINKORA_SOURCE_ASSETS) / "Table";
 constexpr int kSampleEvery = 100;
-constexpr int kUnprovenLevels = 6;
-
 TEST(ContentLevelStats, CsvBelongsToTheCommittedMapsAndEveryLevelIsWon) {
     const auto text = engine::io::ReadFile(kTableDir / "levelstats.csv");
     ASSERT_TRUE(text) << "no assets/Table/levelstats.csv";
@@ -40,9 +38,8 @@ TEST(ContentLevelStats, CsvBelongsToTheCommittedMapsAndEveryLevelIsWon) {
         EXPECT_GT(rows[i].randomRuns, 0) << "level " << rows[i].level << " was not measured";
         unproven += rows[i].solved ? 0 : 1;
     }
-    // Levels no search or attempt has cleared yet (the search had not reached them): the number may
-    // only go down, to none.
-    EXPECT_LE(unproven, kUnprovenLevels);
+    // Every level has a clear on record: a level nobody can win must not ship.
+    EXPECT_EQ(unproven, 0);
     // The hash sees a one-byte change.
     testing_support::TempDir dir;
     fs::create_directories(dir.path / "Output");
