@@ -48,9 +48,9 @@ int Retune(const std::vector<LevelRow>& rows, std::vector<float>& hpScale) {
         const double rate = (r.randomClears + 0.5) / (r.randomRuns + 1.0);
         const double target = TargetRate(r.level, r.hard != 0, levelgen::IsIntroLevel(r.level));
         double step = std::exp((Logit(rate) - Logit(target)) / kSteepness);
-        if (r.skilledRuns > 0 &&
-            static_cast<double>(r.skilledClears) / r.skilledRuns < (r.hard ? 0.6 : 0.9)) {
-            step = std::min(step, 0.92);
+        const double skilled = r.skilledRuns > 0 ? static_cast<double>(r.skilledClears) / r.skilledRuns : 1.0;
+        if (skilled < (r.hard ? 0.6 : 0.9)) {
+            step = std::min(step, skilled < 0.5 ? 0.8 : 0.92);
         }
         step = std::clamp(step, 0.7, 1.4);
         const float next = std::clamp(static_cast<float>(hpScale[at] * step), 0.1f, 10.0f);
