@@ -240,7 +240,7 @@ Plan MakePlan(int level, const DifficultyCurve& curve, const std::vector<float>&
             widths.push_back(w.width);
         }
     }
-    p.intro = !intros.empty() || widthIntro != 0;
+    p.intro = IsIntroLevel(level);
 
     p.width = 11;
     if (widthIntro != 0) {
