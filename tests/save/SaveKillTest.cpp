@@ -58,7 +58,12 @@ TEST_F(SaveTest, SaveStoreKilledMidSaveLoadsOneWholeSave) {
     int cutShort = 0;
     int storeAhead = 0;
     int finished = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    // A kill inside a save's short window after its settings copy is a matter of timing; on a busy
+    // machine a run can miss it, so the loop goes on (up to five times as long) until both kinds
+    // of kill have happened.
+    int kills = 0;
+    auto bothKinds = [&] { return storeAhead > 0 && storeAhead < kills; };
+    for (int kill = 0; kill < kKills || (!bothKinds() && kill < 5 * kKills); ++kill, kills = kill) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t child = ::fork();
@@ -106,10 +111,10 @@ TEST_F(SaveTest, SaveStoreKilledMidSaveLoadsOneWholeSave) {
     RecordProperty("storeAhead", storeAhead);
     RecordProperty("finishedAtLoad", finished);
     RecordProperty("lastSave", last);
-    EXPECT_EQ(cutShort, kKills);
+    EXPECT_EQ(cutShort, kills);
     // Both kinds of kill happened: between two saves, and inside one after its settings copy.
     EXPECT_GT(storeAhead, 0);
-    EXPECT_LT(storeAhead, kKills);
+    EXPECT_LT(storeAhead, kills);
 }
 
 }  // namespace
