@@ -310,7 +310,7 @@ std::string CurveReport(const std::vector<LevelRow>& rows) {
     std::string overList;
     for (const auto& [level, r] : by) {
         unsolved += r->solved ? 0 : 1;
-        weakSkilled += r->skilledRuns > 0 && skill(*r) < (r->hard ? 0.6 : 0.9) ? 1 : 0;
+        weakSkilled += r->skilledRuns > 0 && skill(*r) < SkilledTarget(r->hard != 0) ? 1 : 0;
         skilledLevels += r->skilledRuns > 0 ? 1 : 0;
         if (!r->hard) {
             continue;

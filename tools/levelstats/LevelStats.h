@@ -58,6 +58,12 @@ LevelRow MeasureLevel(int level, bool hard, const StatsOptions& options, const s
 // FNV-1a over the level table and every map file in level order: the content the figures are of.
 std::string ContentHash(const std::filesystem::path& tableDir, int levels);
 
+// The share of attempts the skilled player must clear: no level should feel unfair to a player
+// who aims, a hard one a little less so.
+constexpr double SkilledTarget(bool hard) {
+    return hard ? 0.6 : 0.9;
+}
+
 // How the rows meet the curve: the figures at a few levels, the hard levels' ratios to their
 // neighbours, breathers, flat stretches, unsolved levels and the skilled player's worst levels.
 std::string CurveReport(const std::vector<LevelRow>& rows);

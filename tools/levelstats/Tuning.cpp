@@ -49,7 +49,7 @@ int Retune(const std::vector<LevelRow>& rows, std::vector<float>& hpScale) {
         const double target = TargetRate(r.level, r.hard != 0, levelgen::IsIntroLevel(r.level));
         double step = std::exp((Logit(rate) - Logit(target)) / kSteepness);
         const double skilled = r.skilledRuns > 0 ? static_cast<double>(r.skilledClears) / r.skilledRuns : 1.0;
-        if (skilled < (r.hard ? 0.6 : 0.9)) {
+        if (skilled < SkilledTarget(r.hard != 0)) {
             step = std::min(step, skilled < 0.5 ? 0.8 : 0.92);
         }
         step = std::clamp(step, 0.7, 1.4);
