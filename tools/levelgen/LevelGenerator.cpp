@@ -1165,8 +1165,7 @@ bool IsIntroLevel(int level) {
 
 GeneratorOptions GeneratorOptions::Shipped() {
     GeneratorOptions options;
-    const auto text = engine::io::ReadFile(ShippedTuningPath());
-    if (auto scale = text ? TuningFromText(*text) : std::nullopt) {
+    if (auto scale = ReadTuningFile(ShippedTuningPath())) {
         options.hpScale = std::move(*scale);
     }
     return options;
@@ -1206,6 +1205,11 @@ std::optional<std::vector<float>> TuningFromText(std::string_view text) {
         scale[static_cast<std::size_t>(level)] = static_cast<float>(value);
     }
     return scale;
+}
+
+std::optional<std::vector<float>> ReadTuningFile(const std::string& path) {
+    const auto text = engine::io::ReadFile(path);
+    return text ? TuningFromText(*text) : std::nullopt;
 }
 
 std::string TuningText(const std::vector<float>& hpScale) {

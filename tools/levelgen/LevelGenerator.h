@@ -66,6 +66,8 @@ std::string ShippedTuningPath();
 // Reads "level,scale" rows ('#' lines are comments); nothing when a row is not two numbers
 // with a level of 1..1000 and a scale in 0.05..20.
 std::optional<std::vector<float>> TuningFromText(std::string_view text);
+// The same, read from a file; nothing when it cannot be read or is not such rows.
+std::optional<std::vector<float>> ReadTuningFile(const std::string& path);
 // The rows for the levels whose scale is not 1, after a comment header.
 std::string TuningText(const std::vector<float>& hpScale);
 

@@ -70,14 +70,11 @@ int main(int argc, char** argv) {
 
     levelgen::GeneratorOptions options;
     options.seed = seed;
-    {
-        auto text = engine::io::ReadFile(tuningFile);
-        auto scale = text ? levelgen::TuningFromText(*text) : std::nullopt;
-        if (!scale) {
-            std::cerr << "plinkora_levelgen: " << tuningFile << ": not a tuning file of level,scale rows\n";
-            return 2;
-        }
+    if (auto scale = levelgen::ReadTuningFile(tuningFile)) {
         options.hpScale = std::move(*scale);
+    } else {
+        std::cerr << "plinkora_levelgen: " << tuningFile << ": not a tuning file of level,scale rows\n";
+        return 2;
     }
     if (!curveFile.empty()) {
         auto text = engine::io::ReadFile(curveFile);

@@ -56,8 +56,7 @@ struct Shared {
 
 // Rewrites the tuning file with the scales moved towards the targets of the measured rows.
 bool Tune(const std::string& file, const std::vector<LevelRow>& rows) {
-    const auto text = engine::io::ReadFile(file);
-    auto scale = text ? levelgen::TuningFromText(*text) : std::nullopt;
+    auto scale = levelgen::ReadTuningFile(file);
     if (!scale) {
         std::fprintf(stderr, "plinkora_levelstats: %s: not a tuning file of level,scale rows\n",
                      file.c_str());
